@@ -1,0 +1,115 @@
+#include "session/dbconnection.h"
+
+#include "erpdb/embeddeddb.h"
+#include "session/error.h"
+#include "session/redaction.h"
+
+#include <QSqlError>
+
+namespace session
+{
+
+DbConnection::DbConnection(const QString& connectionName, QObject* parent)
+    : QObject(parent), connectionName_(connectionName)
+{
+}
+
+DbConnection::~DbConnection()
+{
+    close();
+}
+
+void DbConnection::setParam(const QString& name, const QString& value)
+{
+    params_.insert(name.toUpper(), value);
+}
+
+QString DbConnection::param(const QString& name) const
+{
+    return params_.value(name.toUpper());
+}
+
+QStringList DbConnection::secrets() const
+{
+    return QStringList{password_} + extraSecrets_;
+}
+
+void DbConnection::open()
+{
+    close();
+    if (database_.isEmpty()) {
+        throw Error(QStringLiteral("SERVER NAME is empty: there is no database to connect to."));
+    }
+    try {
+        if (erpdb::isEmbeddedServer(database_)) {
+            erpdb::openEmbedded(connectionName_, erpdb::embeddedFolder(database_), userName_,
+                                password_);
+            embedded_ = true;
+        } else {
+            openOracle();
+            embedded_ = false;
+        }
+        connected_ = true;
+        if (afterConnect) {
+            afterConnect(*this);
+        }
+    } catch (const erpdb::DatabaseError& e) {
+        // A half set-up session (no role, wrong company) must not be used by the reports.
+        close();
+        throw erpdb::DatabaseError(
+            redactSecrets(QString::fromStdString(e.what()), secrets()).toStdString());
+    } catch (const Error& e) {
+        close();
+        throw Error(redactSecrets(QString::fromStdString(e.what()), secrets()));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void DbConnection::openOracle()
+{
+    static const QString driver = QStringLiteral("QOCI");
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        throw Error(QStringLiteral("The Oracle driver (Qt's QOCI plug-in) is not available on "
+                                   "this machine, so \"%1\" cannot be opened.")
+                        .arg(database_));
+    }
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, connectionName_);
+        db.setDatabaseName(database_);
+        db.setUserName(userName_);
+        db.setPassword(password_);
+        if (!db.open()) {
+            failure = db.lastError().text();
+        }
+    }
+    if (!failure.isNull()) {
+        QSqlDatabase::removeDatabase(connectionName_);
+        throw erpdb::DatabaseError(failure.toStdString());
+    }
+}
+
+void DbConnection::close()
+{
+    if (QSqlDatabase::contains(connectionName_)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connectionName_);
+    }
+    connected_ = false;
+    embedded_ = false;
+}
+
+QSqlDatabase DbConnection::database() const
+{
+    if (!connected_) {
+        throw Error(QStringLiteral("Not connected to the database."));
+    }
+    return QSqlDatabase::database(connectionName_, false);
+}
+
+} // namespace session

@@ -1,0 +1,22 @@
+// The one place that catches: every export, slot and event handler that can fail runs its work
+// through runGuarded, so no exception crosses the C boundary or enters the Qt event loop.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace session
+{
+
+// Runs work; on an exception hands its text to report and returns false. A SilentAbort ends
+// the work without a report (and returns false).
+bool runGuarded(const std::function<void()>& work,
+                const std::function<void(const QString&)>& report);
+
+// runGuarded with a message box (critical icon, OK) over parent as the report.
+bool runGuardedUi(QWidget* parent, const std::function<void()>& work);
+
+} // namespace session

@@ -1,0 +1,92 @@
+#include "session/sqlstatement.h"
+
+#include "erpdb/embeddeddb.h"
+#include "session/dbconnection.h"
+#include "session/error.h"
+#include "session/redaction.h"
+#include "session/sqltext.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+
+namespace session
+{
+namespace
+{
+
+QString errorText(const QSqlError& error)
+{
+    const QString db = error.databaseText();
+    const QString driver = error.driverText();
+    if (!db.isEmpty()) {
+        return db;
+    }
+    return driver.isEmpty() ? QStringLiteral("database error") : driver;
+}
+
+} // namespace
+
+SqlStatement::SqlStatement(const DbConnection& connection, const QString& oracleSql)
+    : db_(connection.database()), embedded_(connection.isEmbedded()), query_(db_)
+{
+    if (connection.statementObserver) {
+        observer_ = connection.statementObserver;
+        observedText_ = redactSecrets(oracleSql, connection.secrets());
+    }
+    prepare(oracleSql);
+}
+
+SqlStatement::SqlStatement(const QSqlDatabase& db, const QString& oracleSql)
+    : db_(db), embedded_(erpdb::isEmbedded(db)), query_(db_)
+{
+    prepare(oracleSql);
+}
+
+void SqlStatement::prepare(const QString& oracleSql)
+{
+    sql_ = embedded_ ? erpdb::translate(oracleSql) : oracleSql;
+    for (const QString& name : bindNames(sql_)) {
+        spelling_.insert(name.toUpper(), name);
+    }
+    query_.setForwardOnly(true);
+    if (!query_.prepare(sql_)) {
+        throw erpdb::DatabaseError(errorText(query_.lastError()).toStdString());
+    }
+}
+
+void SqlStatement::bind(const QString& name, const QVariant& value)
+{
+    const QString key = name.startsWith(u':') ? name.mid(1).toUpper() : name.toUpper();
+    if (!spelling_.contains(key)) {
+        throw Error(QStringLiteral("Parameter '%1' not found").arg(name));
+    }
+    values_.insert(key, value);
+}
+
+void SqlStatement::exec()
+{
+    for (auto it = spelling_.cbegin(); it != spelling_.cend(); ++it) {
+        QVariant value = values_.value(it.key());
+        const int type = value.typeId();
+        if (type == QMetaType::QString && value.toString().isEmpty()) {
+            value = QVariant(QString()); // a null text: bound as NULL
+        } else if (embedded_ && type == QMetaType::QDateTime) {
+            value = erpdb::toDbText(value.toDateTime());
+        } else if (embedded_ && type == QMetaType::QDate) {
+            value = erpdb::toDbText(value.toDate().startOfDay());
+        }
+        query_.bindValue(QLatin1Char(':') + it.value(), value);
+    }
+    if (observer_) {
+        observer_(observedText_);
+    }
+    if (embedded_) {
+        erpdb::beginStatement(db_);
+    }
+    if (!query_.exec()) {
+        throw erpdb::DatabaseError(errorText(query_.lastError()).toStdString());
+    }
+}
+
+} // namespace session
