@@ -1,0 +1,130 @@
+#include "sqltokenizer.h"
+
+#include "embeddeddb.h"
+
+namespace erpdb
+{
+
+bool SqlToken::isWord(const char* upper) const
+{
+    return kind == Word && text.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0;
+}
+
+namespace
+{
+
+bool isWordStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+
+// Index just past the literal or quoted identifier starting at i (quote doubled inside).
+int endOfQuoted(const QString& sql, int i, QChar quote)
+{
+    int j = i + 1;
+    while (j < sql.size()) {
+        if (sql[j] == quote) {
+            if (j + 1 < sql.size() && sql[j + 1] == quote) {
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    throw DatabaseError(quote == u'\'' ? "ORA-01756: quoted string not properly terminated"
+                                       : "ORA-01740: missing double quote in identifier");
+}
+
+} // namespace
+
+std::vector<SqlToken> tokenizeSql(const QString& sql, QString* trailing)
+{
+    std::vector<SqlToken> tokens;
+    QString leading;
+    int i = 0;
+    const int n = sql.size();
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            leading += c;
+            ++i;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            int j = sql.indexOf(u'\n', i);
+            j = j < 0 ? n : j;
+            leading += sql.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const int j = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (j < 0) {
+                throw DatabaseError("ORA-01742: comment not properly terminated");
+            }
+            leading += sql.mid(i, j + 2 - i);
+            i = j + 2;
+            continue;
+        }
+        SqlToken t{SqlToken::Symbol, {}, leading};
+        leading.clear();
+        int j = i + 1;
+        if (c == u'\'' || c == u'"') {
+            j = endOfQuoted(sql, i, c);
+            t.kind = c == u'\'' ? SqlToken::String : SqlToken::Quoted;
+        } else if (isWordStart(c)) {
+            while (j < n && isWordChar(sql[j])) {
+                ++j;
+            }
+            t.kind = SqlToken::Word;
+        } else if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit())) {
+            while (j < n && (sql[j].isDigit() || sql[j] == u'.')) {
+                ++j;
+            }
+            if (j < n && (sql[j] == u'e' || sql[j] == u'E')) {
+                int k = j + 1;
+                if (k < n && (sql[k] == u'+' || sql[k] == u'-')) {
+                    ++k;
+                }
+                if (k < n && sql[k].isDigit()) {
+                    j = k;
+                    while (j < n && sql[j].isDigit()) {
+                        ++j;
+                    }
+                }
+            }
+            t.kind = SqlToken::Number;
+        } else if (c == u':' && i + 1 < n && (isWordStart(sql[i + 1]) || sql[i + 1].isDigit())) {
+            while (j < n && isWordChar(sql[j])) {
+                ++j;
+            }
+            t.kind = SqlToken::Bind;
+        } else {
+            static const char* const twoChar[] = {"||", "<=", ">=", "<>", "!=", "^=", ":="};
+            const QString pair = sql.mid(i, 2);
+            for (const char* s : twoChar) {
+                if (pair == QLatin1String(s)) {
+                    j = i + 2;
+                }
+            }
+            if (sql.mid(i, 3) == QLatin1String("(+)")) {
+                j = i + 3;
+            }
+        }
+        t.text = sql.mid(i, j - i);
+        tokens.push_back(std::move(t));
+        i = j;
+    }
+    if (trailing) {
+        *trailing = leading;
+    }
+    return tokens;
+}
+
+} // namespace erpdb

@@ -1,0 +1,606 @@
+#include "sqltranslator.h"
+
+#include "embeddeddb.h"
+#include "sqltokenizer.h"
+
+#include <QSet>
+
+#include <cstring>
+
+namespace erpdb
+{
+
+QString flatRoutineName(const QString& dottedName)
+{
+    return dottedName.toUpper().replace(u'.', QLatin1String("__"));
+}
+
+namespace
+{
+
+// A token, a parenthesised group or a CASE ... END block.
+struct Node {
+    enum Type { Tok, Group, Case };
+    Type type = Tok;
+    SqlToken tok;   // the token, '(' or CASE
+    SqlToken close; // ')' or END
+    std::vector<Node> children;
+
+    bool isWord(const char* w) const { return type == Tok && tok.isWord(w); }
+    bool isSymbol(const char* s) const { return type == Tok && tok.isSymbol(s); }
+};
+using Seq = std::vector<Node>;
+
+[[noreturn]] void fail(const QString& text)
+{
+    throw DatabaseError(text.toStdString());
+}
+
+Seq buildNodes(const std::vector<SqlToken>& tokens, size_t& i, const char* closer)
+{
+    Seq seq;
+    while (i < tokens.size()) {
+        const SqlToken& t = tokens[i];
+        if (closer && ((t.isSymbol(")") && !strcmp(closer, ")")) ||
+                       (t.isWord("END") && !strcmp(closer, "END")))) {
+            return seq;
+        }
+        if (t.isSymbol(")")) {
+            fail(QStringLiteral("ORA-00933: SQL command not properly ended"));
+        }
+        Node n;
+        n.tok = t;
+        ++i;
+        const bool group = t.isSymbol("(");
+        const bool caseBlock = t.isWord("CASE");
+        if (group || caseBlock) {
+            n.type = group ? Node::Group : Node::Case;
+            n.children = buildNodes(tokens, i, group ? ")" : "END");
+            if (i >= tokens.size()) {
+                fail(group ? QStringLiteral("ORA-00907: missing right parenthesis")
+                           : QStringLiteral("ORA-00905: missing keyword"));
+            }
+            n.close = tokens[i++];
+        }
+        seq.push_back(std::move(n));
+    }
+    return seq;
+}
+
+bool isKeyword(const QString& upper)
+{
+    static const QSet<QString> keywords = {
+        "SELECT",    "FROM",   "WHERE",   "AND",       "OR",       "NOT",     "ON",     "AS",
+        "IN",        "IS",     "LIKE",    "BETWEEN",   "EXISTS",   "GROUP",   "BY",     "ORDER",
+        "HAVING",    "UNION",  "ALL",     "INTERSECT", "MINUS",    "JOIN",    "LEFT",   "RIGHT",
+        "INNER",     "OUTER",  "FULL",    "CROSS",     "DISTINCT", "WHEN",    "THEN",   "ELSE",
+        "END",       "CASE",   "ASC",     "DESC",      "NULLS",    "FIRST",   "LAST",   "OVER",
+        "PARTITION", "INSERT", "INTO",    "VALUES",    "UPDATE",   "SET",     "DELETE", "WITH",
+        "ESCAPE",    "PRIOR",  "ROWS",    "RANGE",     "USING",    "NATURAL", "LIMIT",  "OFFSET",
+        "FETCH",     "FOR",    "CONNECT", "START",     "ANY",      "SOME"};
+    return keywords.contains(upper);
+}
+
+bool isName(const Node& n)
+{
+    return n.type == Node::Tok && ((n.tok.kind == SqlToken::Word && !isKeyword(n.tok.upper())) ||
+                                   n.tok.kind == SqlToken::Quoted);
+}
+
+// End (exclusive) of the dotted name starting at i: a.b.c
+size_t dottedEnd(const Seq& seq, size_t i)
+{
+    size_t j = i + 1;
+    while (j + 1 < seq.size() && seq[j].isSymbol(".") && isName(seq[j + 1])) {
+        j += 2;
+    }
+    return j;
+}
+
+QString dottedName(const Seq& seq, size_t begin, size_t end)
+{
+    QString name;
+    for (size_t k = begin; k < end; ++k) {
+        name += seq[k].tok.kind == SqlToken::Quoted ? seq[k].tok.text : seq[k].tok.upper();
+    }
+    return name;
+}
+
+// ---------------------------------------------------------------- refusals
+
+bool endsFromClause(const Node& n)
+{
+    static const char* const enders[] = {"WHERE", "GROUP", "ORDER",     "HAVING", "CONNECT",
+                                         "START", "UNION", "INTERSECT", "MINUS",  "FETCH"};
+    for (const char* e : enders) {
+        if (n.isWord(e)) {
+            return true;
+        }
+    }
+    return n.isSymbol(";");
+}
+
+bool isJoinWord(const Node& n)
+{
+    return n.isWord("JOIN") || n.isWord("LEFT") || n.isWord("RIGHT") || n.isWord("INNER") ||
+           n.isWord("FULL") || n.isWord("CROSS") || n.isWord("NATURAL") || n.isWord("OUTER");
+}
+
+// Qualifiers (a in a.b) used in seq, not looking into sub-queries.
+void collectQualifiers(const Seq& seq, QList<QPair<QString, QString>>& out)
+{
+    for (size_t k = 0; k < seq.size(); ++k) {
+        const Node& n = seq[k];
+        if (n.type != Node::Tok) {
+            const bool subquery = !n.children.empty() && n.children.front().isWord("SELECT");
+            if (!subquery) {
+                collectQualifiers(n.children, out);
+            }
+            continue;
+        }
+        if (isName(n) && k + 2 < seq.size() && seq[k + 1].isSymbol(".") && isName(seq[k + 2])) {
+            out.append({n.tok.upper(), seq[k + 2].tok.upper()});
+            k += 2;
+        }
+    }
+}
+
+// The FROM clause seq[begin, end): no AS before an alias, and an ON of a join chain may only
+// name tables of its own chain (Oracle rejects one naming a comma-joined table).
+void checkFromClause(const Seq& seq, size_t begin, size_t end)
+{
+    QSet<QString> earlier, current;
+    bool expectTable = true;
+    size_t k = begin;
+    while (k < end) {
+        const Node& n = seq[k];
+        if (n.isWord("AS")) {
+            fail(QStringLiteral("ORA-00933: SQL command not properly ended"));
+        }
+        if (n.isSymbol(",")) {
+            earlier.unite(current);
+            current.clear();
+            expectTable = true;
+            ++k;
+            continue;
+        }
+        if (expectTable && (isName(n) || n.type == Node::Group)) {
+            size_t j = n.type == Node::Group ? k + 1 : dottedEnd(seq, k);
+            QString alias = n.type == Node::Group ? QString() : seq[j - 1].tok.upper();
+            if (j < end && isName(seq[j])) {
+                alias = seq[j].tok.upper();
+                ++j;
+            }
+            if (!alias.isEmpty()) {
+                current.insert(alias);
+            }
+            expectTable = false;
+            k = j;
+            continue;
+        }
+        if (n.isWord("JOIN")) {
+            expectTable = true;
+            ++k;
+            continue;
+        }
+        if (n.isWord("ON")) {
+            size_t j = k + 1;
+            while (j < end && !isJoinWord(seq[j]) && !seq[j].isSymbol(",")) {
+                ++j;
+            }
+            Seq cond(seq.begin() + k + 1, seq.begin() + j);
+            QList<QPair<QString, QString>> qualifiers;
+            collectQualifiers(cond, qualifiers);
+            for (const auto& q : qualifiers) {
+                if (earlier.contains(q.first) && !current.contains(q.first)) {
+                    fail(QStringLiteral("ORA-00904: \"%1\".\"%2\": invalid identifier")
+                             .arg(q.first, q.second));
+                }
+            }
+            k = j;
+            continue;
+        }
+        ++k;
+    }
+}
+
+void checkSeq(const Seq& seq)
+{
+    for (size_t k = 0; k < seq.size(); ++k) {
+        const Node& n = seq[k];
+        if (n.type != Node::Tok) {
+            if (n.type == Node::Group && n.children.size() == 1 && n.children[0].isSymbol("+")) {
+                fail(QStringLiteral("ORA-01416: the embedded database takes outer joins as "
+                                    "LEFT JOIN ... ON, not (+)"));
+            }
+            checkSeq(n.children);
+            continue;
+        }
+        if (n.isSymbol("(+)")) {
+            fail(QStringLiteral("ORA-01416: the embedded database takes outer joins as "
+                                "LEFT JOIN ... ON, not (+)"));
+        }
+        const bool afterDot = k > 0 && seq[k - 1].isSymbol(".");
+        if (!afterDot && (n.isWord("LIMIT") || n.isWord("OFFSET"))) {
+            fail(QStringLiteral("ORA-00933: SQL command not properly ended"));
+        }
+        if (n.isWord("SELECT")) {
+            size_t j = k + 1;
+            while (j < seq.size() && !seq[j].isWord("FROM") && !seq[j].isWord("UNION") &&
+                   !seq[j].isWord("INTERSECT") && !seq[j].isWord("MINUS") &&
+                   !seq[j].isSymbol(";")) {
+                ++j;
+            }
+            if (j >= seq.size() || !seq[j].isWord("FROM")) {
+                fail(QStringLiteral("ORA-00923: FROM keyword not found where expected"));
+            }
+        }
+        if (n.isWord("FROM")) {
+            size_t j = k + 1;
+            while (j < seq.size() && !endsFromClause(seq[j])) {
+                ++j;
+            }
+            checkFromClause(seq, k + 1, j);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- rewrites
+
+class Emitter
+{
+public:
+    explicit Emitter(const QStringList& routines) : routines_(routines) {}
+
+    QString seq(const Seq& s) { return spans(s, 0, s.size()); }
+
+private:
+    const QStringList& routines_;
+
+    // End (exclusive) of the primary or single node starting at i; primary tells which.
+    size_t spanEnd(const Seq& s, size_t i, bool* primary) const
+    {
+        const Node& n = s[i];
+        *primary = false;
+        if (n.type != Node::Tok) {
+            *primary = true;
+            return i + 1;
+        }
+        switch (n.tok.kind) {
+        case SqlToken::String:
+        case SqlToken::Number:
+        case SqlToken::Bind:
+            *primary = true;
+            return i + 1;
+        case SqlToken::Word:
+        case SqlToken::Quoted: {
+            if (n.tok.kind == SqlToken::Word && isKeyword(n.tok.upper()) && !n.isWord("NULL")) {
+                return i + 1;
+            }
+            *primary = true;
+            size_t j = dottedEnd(s, i);
+            if (j < s.size() && s[j].type == Node::Group) {
+                ++j;
+            }
+            return j;
+        }
+        case SqlToken::Symbol:
+            return i + 1;
+        }
+        return i + 1;
+    }
+
+    QString spans(const Seq& s, size_t begin, size_t end)
+    {
+        QString out;
+        size_t i = begin;
+        while (i < end) {
+            if (s[i].isWord("ORDER") && i + 1 < end && s[i + 1].isWord("BY")) {
+                i = orderBy(s, i, end, out);
+                continue;
+            }
+            bool primary = false;
+            const size_t e = spanEnd(s, i, &primary);
+            if (primary && e + 1 < end && s[e].isSymbol("||")) {
+                i = concatChain(s, i, end, out);
+                continue;
+            }
+            out += primary ? primaryText(s, i, e) : single(s[i]);
+            i = e;
+        }
+        return out;
+    }
+
+    // a || b || c -> ORA_CONCAT(a, b, c): Oracle skips NULL operands.
+    size_t concatChain(const Seq& s, size_t i, size_t end, QString& out)
+    {
+        QStringList operands;
+        bool primary = true;
+        size_t e = spanEnd(s, i, &primary);
+        const QString lead = s[i].tok.leading;
+        operands << primaryText(s, i, e).mid(lead.size());
+        while (e + 1 < end && s[e].isSymbol("||")) {
+            const size_t next = e + 1;
+            const size_t nextEnd = spanEnd(s, next, &primary);
+            if (!primary) {
+                fail(QStringLiteral("ORA-00936: missing expression"));
+            }
+            operands << primaryText(s, next, nextEnd).trimmed();
+            e = nextEnd;
+        }
+        out += lead + QStringLiteral("ORA_CONCAT(") + operands.join(QStringLiteral(", ")) +
+               QLatin1Char(')');
+        return e;
+    }
+
+    // ORDER BY terms get Oracle's NULL placement unless they state their own.
+    size_t orderBy(const Seq& s, size_t i, size_t end, QString& out)
+    {
+        out += single(s[i]) + single(s[i + 1]);
+        size_t j = i + 2;
+        auto ends = [](const Node& n) {
+            return n.isSymbol(";") || n.isWord("ROWS") || n.isWord("RANGE") || n.isWord("FOR") ||
+                   n.isWord("UNION") || n.isWord("INTERSECT") || n.isWord("MINUS") ||
+                   n.isWord("FETCH");
+        };
+        while (j < end && !ends(s[j])) {
+            size_t t = j;
+            bool hasNulls = false;
+            while (t < end && !ends(s[t]) && !s[t].isSymbol(",")) {
+                hasNulls = hasNulls || s[t].isWord("NULLS");
+                ++t;
+            }
+            out += spans(s, j, t);
+            if (!hasNulls) {
+                out += t > j && s[t - 1].isWord("DESC") ? QStringLiteral(" NULLS FIRST")
+                                                        : QStringLiteral(" NULLS LAST");
+            }
+            if (t < end && s[t].isSymbol(",")) {
+                out += single(s[t]);
+                ++t;
+            }
+            j = t;
+        }
+        return j;
+    }
+
+    QString single(const Node& n)
+    {
+        if (n.type == Node::Group) {
+            return n.tok.leading + QLatin1Char('(') + seq(n.children) + n.close.leading +
+                   QLatin1Char(')');
+        }
+        if (n.type == Node::Case) {
+            return n.tok.leading + n.tok.text + seq(n.children) + n.close.leading + n.close.text;
+        }
+        const SqlToken& t = n.tok;
+        switch (t.kind) {
+        case SqlToken::String:
+            return t.text == QLatin1String("''") ? t.leading + QStringLiteral("NULL")
+                                                 : t.leading + t.text;
+        case SqlToken::Bind:
+            return t.leading + t.text.toUpper();
+        case SqlToken::Symbol:
+            if (t.text == QLatin1String("/")) {
+                return t.leading + QStringLiteral("* 1.0 /");
+            }
+            return t.leading + t.text;
+        default:
+            return t.leading + t.text;
+        }
+    }
+
+    QString primaryText(const Seq& s, size_t begin, size_t end)
+    {
+        const Node& first = s[begin];
+        if (first.type != Node::Tok || first.tok.kind == SqlToken::String ||
+            first.tok.kind == SqlToken::Number || first.tok.kind == SqlToken::Bind) {
+            return single(first);
+        }
+        const bool call = s[end - 1].type == Node::Group;
+        const size_t nameEnd = call ? end - 1 : end;
+        const QString name = dottedName(s, begin, nameEnd);
+        const Node* args = call ? &s[end - 1] : nullptr;
+        const QString lead = first.tok.leading;
+        if (nameEnd - begin > 1 && routines_.contains(name)) {
+            return lead + flatRoutineName(name) +
+                   (args ? single(*args).trimmed() : QStringLiteral("()"));
+        }
+        if (nameEnd - begin > 1 && args && !(begin > 0 && s[begin - 1].isWord("INTO"))) {
+            QStringList parts = name.split(u'.');
+            for (QString& p : parts) {
+                p = QLatin1Char('"') + p + QLatin1Char('"');
+            }
+            fail(QStringLiteral("ORA-00904: %1: invalid identifier").arg(parts.join(u'.')));
+        }
+        if (nameEnd - begin == 1 && first.tok.kind == SqlToken::Word) {
+            const QString word = first.tok.upper();
+            if (!args && word == QLatin1String("SYSDATE")) {
+                return lead + QStringLiteral("ORA_SYSDATE()");
+            }
+            if (!args && word == QLatin1String("USER")) {
+                return lead + QStringLiteral("ORA_USER()");
+            }
+            if (args && word == QLatin1String("DECODE")) {
+                return lead + decode(*args);
+            }
+            if (args && word == QLatin1String("NVL")) {
+                return lead + nvl(*args);
+            }
+        }
+        QString out;
+        for (size_t k = begin; k < end; ++k) {
+            out += single(s[k]);
+        }
+        return out;
+    }
+
+    static std::vector<Seq> splitArgs(const Node& group)
+    {
+        std::vector<Seq> args(1);
+        for (const Node& n : group.children) {
+            if (n.isSymbol(",")) {
+                args.emplace_back();
+            } else {
+                args.back().push_back(n);
+            }
+        }
+        return args;
+    }
+
+    // DECODE compares NULL with NULL as equal and evaluates only the branch it returns.
+    QString decode(const Node& group)
+    {
+        const std::vector<Seq> args = splitArgs(group);
+        if (args.size() < 3) {
+            fail(QStringLiteral("ORA-00938: not enough arguments for function"));
+        }
+        const QString expr = seq(args[0]).trimmed();
+        QString out = QStringLiteral("(CASE");
+        size_t k = 1;
+        for (; k + 1 < args.size(); k += 2) {
+            out += QStringLiteral(" WHEN (%1) IS (%2) THEN (%3)")
+                       .arg(expr, seq(args[k]).trimmed(), seq(args[k + 1]).trimmed());
+        }
+        if (k < args.size()) {
+            out += QStringLiteral(" ELSE (%1)").arg(seq(args[k]).trimmed());
+        }
+        return out + QStringLiteral(" END)");
+    }
+
+    // NVL converts its second argument to the first one's type; the type is known here only
+    // when the first argument shows it, and is passed on as a hint.
+    QString nvl(const Node& group)
+    {
+        const std::vector<Seq> args = splitArgs(group);
+        if (args.size() != 2) {
+            fail(QStringLiteral("ORA-00909: invalid number of arguments"));
+        }
+        return QStringLiteral("NVL(%1, %2, '%3')")
+            .arg(seq(args[0]).trimmed(), seq(args[1]).trimmed(), typeHint(args[0]));
+    }
+
+    static QString typeHint(const Seq& arg)
+    {
+        if (arg.empty()) {
+            return {};
+        }
+        for (const Node& n : arg) {
+            if (n.isSymbol("||")) {
+                return QStringLiteral("T");
+            }
+        }
+        const Node& first = arg.front();
+        if (first.type != Node::Tok) {
+            return {};
+        }
+        if (first.tok.kind == SqlToken::String) {
+            return QStringLiteral("T");
+        }
+        if (first.tok.kind == SqlToken::Number) {
+            return QStringLiteral("N");
+        }
+        static const QSet<QString> text = {"TO_CHAR", "SUBSTR",    "TRIM",  "UPPER", "LOWER",
+                                           "REPLACE", "WM_CONCAT", "LTRIM", "RTRIM"};
+        static const QSet<QString> number = {"COUNT", "SUM", "TO_NUMBER", "ROUND", "LENGTH"};
+        const QString w = first.tok.upper();
+        if (arg.size() > 1 && arg[1].type == Node::Group) {
+            if (text.contains(w)) {
+                return QStringLiteral("T");
+            }
+            if (number.contains(w)) {
+                return QStringLiteral("N");
+            }
+            if (w == QLatin1String("TO_DATE")) {
+                return QStringLiteral("D");
+            }
+        }
+        if (w == QLatin1String("SYSDATE")) {
+            return QStringLiteral("D");
+        }
+        return {};
+    }
+};
+
+// BEGIN proc; END;  /  BEGIN proc(:p); END;  ->  SELECT proc(:p) FROM DUAL
+std::vector<SqlToken> anonymousBlock(std::vector<SqlToken> tokens, const QStringList& routines)
+{
+    size_t n = tokens.size();
+    if (n && tokens[n - 1].isSymbol(";")) {
+        --n;
+    }
+    if (n < 3 || !tokens[n - 1].isWord("END") || !tokens[n - 2].isSymbol(";")) {
+        fail(QStringLiteral("PLS-00103: Encountered the symbol \"end-of-file\""));
+    }
+    std::vector<SqlToken> call(tokens.begin() + 1, tokens.begin() + (n - 2));
+    QString name;
+    size_t k = 0;
+    while (k < call.size() && (call[k].kind == SqlToken::Word || call[k].isSymbol("."))) {
+        name += call[k].upper();
+        ++k;
+    }
+    if (!routines.contains(name)) {
+        fail(QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(name));
+    }
+    if (k < call.size() && !call[k].isSymbol("(")) {
+        fail(QStringLiteral("PLS-00103: Encountered the symbol \"%1\"").arg(call[k].text));
+    }
+    std::vector<SqlToken> out;
+    out.push_back(SqlToken{SqlToken::Word, QStringLiteral("SELECT"), tokens[0].leading});
+    call.front().leading = QStringLiteral(" ");
+    out.insert(out.end(), call.begin(), call.end());
+    out.push_back(SqlToken{SqlToken::Word, QStringLiteral("FROM"), QStringLiteral(" ")});
+    out.push_back(SqlToken{SqlToken::Word, QStringLiteral("DUAL"), QStringLiteral(" ")});
+    return out;
+}
+
+QString quoteLiteral(const QString& text)
+{
+    QString t = text;
+    return QLatin1Char('\'') + t.replace(u'\'', QLatin1String("''")) + QLatin1Char('\'');
+}
+
+// SET ROLE r IDENTIFIED BY p -> a checked role switch. The password never reaches an error.
+QString setRole(const std::vector<SqlToken>& t)
+{
+    if (t.size() != 6 || !t[3].isWord("IDENTIFIED") || !t[4].isWord("BY") ||
+        (t[5].kind != SqlToken::Word && t[5].kind != SqlToken::Quoted &&
+         t[5].kind != SqlToken::Number)) {
+        fail(QStringLiteral("ORA-01979: missing or invalid password for role"));
+    }
+    QString password = t[5].text;
+    if (t[5].kind == SqlToken::Quoted) {
+        password = password.mid(1, password.size() - 2).replace(QLatin1String("\"\""), "\"");
+    }
+    return QStringLiteral("SELECT ORA_SET_ROLE(%1, %2)")
+        .arg(quoteLiteral(t[2].upper()), quoteLiteral(password));
+}
+
+} // namespace
+
+QString translateOracleSql(const QString& sql, const QStringList& routines)
+{
+    QString trailing;
+    std::vector<SqlToken> tokens = tokenizeSql(sql, &trailing);
+    if (tokens.empty()) {
+        fail(QStringLiteral("ORA-00900: invalid SQL statement"));
+    }
+    if (tokens[0].isWord("SET") && tokens.size() > 1 && tokens[1].isWord("ROLE")) {
+        return setRole(tokens);
+    }
+    if (tokens[0].isWord("BEGIN")) {
+        tokens = anonymousBlock(std::move(tokens), routines);
+        trailing.clear();
+    }
+    if (tokens[0].isWord("DELETE") && tokens.size() > 1 && !tokens[1].isWord("FROM")) {
+        tokens.insert(tokens.begin() + 1,
+                      SqlToken{SqlToken::Word, QStringLiteral("FROM"), QStringLiteral(" ")});
+    }
+    size_t i = 0;
+    const Seq root = buildNodes(tokens, i, nullptr);
+    checkSeq(root);
+    Emitter emitter(routines);
+    return emitter.seq(root) + trailing;
+}
+
+} // namespace erpdb

@@ -1,0 +1,142 @@
+#include "erpfixture.h"
+
+#include "erpdb/embeddeddb.h"
+#include "erpdb/erpschema.h"
+#include "erpdb/oraclebuiltins.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace testsupport
+{
+
+namespace
+{
+
+void execOrThrow(QSqlQuery& q, const QString& sql)
+{
+    if (!q.exec(sql)) {
+        throw erpdb::DatabaseError((q.lastError().text() + " in: " + sql).toStdString());
+    }
+}
+
+} // namespace
+
+ErpFixture::ErpFixture()
+{
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(":memory:");
+        db.open();
+        QSqlQuery q(db);
+        QStringList schemas = erpdb::schemaNames();
+        schemas << erpdb::systemSchemaName();
+        for (const QString& s : schemas) {
+            execOrThrow(q, QString("ATTACH DATABASE '%1' AS %2")
+                               .arg(QDir(dir_.path()).filePath(s + ".db"), s));
+            for (QString ddl : erpdb::schemaDdl(s)) {
+                // Qualify the created object so that it lands in its own file.
+                static const QStringList kinds = {"CREATE TABLE ", "CREATE VIEW ",
+                                                  "CREATE UNIQUE INDEX ", "CREATE INDEX "};
+                for (const QString& k : kinds) {
+                    if (ddl.startsWith(k)) {
+                        ddl.insert(k.size(), s + ".");
+                        break;
+                    }
+                }
+                execOrThrow(q, ddl);
+            }
+        }
+        const QString salt = "f1x";
+        execOrThrow(q, QString("INSERT INTO SYS.USERS VALUES ('%1', '%2', '%3')")
+                           .arg(user, salt, erpdb::hashPassword(salt, password)));
+        execOrThrow(q, QString("INSERT INTO SYS.ROLES VALUES ('VORLA_USER', '%1', '%2')")
+                           .arg(salt, erpdb::hashPassword(salt, rolePassword)));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+ErpFixture::~ErpFixture() = default;
+
+void ErpFixture::load(const QStringList& statements)
+{
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+        db.setDatabaseName(":memory:");
+        db.open();
+        QSqlQuery q(db);
+        QStringList schemas = erpdb::schemaNames();
+        schemas << erpdb::systemSchemaName();
+        for (const QString& s : schemas) {
+            execOrThrow(q, QString("ATTACH DATABASE '%1' AS %2")
+                               .arg(QDir(dir_.path()).filePath(s + ".db"), s));
+        }
+        for (const QString& sql : statements) {
+            execOrThrow(q, sql);
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QSqlDatabase ErpFixture::open(const QString& connectionName, bool sessionSetUp) const
+{
+    QSqlDatabase db = erpdb::openEmbedded(connectionName, folder(), user, password);
+    if (sessionSetUp) {
+        query(db, QString("SET ROLE VORLA_USER IDENTIFIED BY %1").arg(rolePassword));
+        query(db, "BEGIN VORLA.SET_NLS_PARAMETERS; END;");
+        query(db, "BEGIN VORLA.PKG_VORLA.SET_EMPRESA(:empresa); END;", {{"empresa", 1.0}});
+    }
+    return db;
+}
+
+QList<QVariantList> query(QSqlDatabase& db, const QString& oracleSql, const QVariantMap& binds)
+{
+    const QString sql = erpdb::translate(oracleSql);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        throw erpdb::DatabaseError(q.lastError().text().toStdString());
+    }
+    for (auto it = binds.begin(); it != binds.end(); ++it) {
+        QVariant v = it.value();
+        if (v.typeId() == QMetaType::QDate) {
+            v = erpdb::toDbText(v.toDate().startOfDay());
+        } else if (v.typeId() == QMetaType::QDateTime) {
+            v = erpdb::toDbText(v.toDateTime());
+        }
+        q.bindValue(":" + it.key().toUpper(), v);
+    }
+    erpdb::beginStatement(db);
+    if (!q.exec()) {
+        throw erpdb::DatabaseError(q.lastError().text().toStdString());
+    }
+    QList<QVariantList> rows;
+    while (q.next()) {
+        QVariantList row;
+        for (int c = 0; c < q.record().count(); ++c) {
+            row << q.value(c);
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+QStringList queryLines(QSqlDatabase& db, const QString& oracleSql, const QVariantMap& binds)
+{
+    QStringList lines;
+    for (const QVariantList& row : query(db, oracleSql, binds)) {
+        QStringList cells;
+        for (const QVariant& v : row) {
+            cells << (v.isNull() ? QString("<null>") : v.toString());
+        }
+        lines << cells.join('|');
+    }
+    return lines;
+}
+
+} // namespace testsupport

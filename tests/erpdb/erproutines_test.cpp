@@ -1,0 +1,94 @@
+#include "erpfixture.h"
+#include "smallplant.h"
+
+#include "erpdb/embeddeddb.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::ErpFixture;
+using testsupport::queryLines;
+
+namespace
+{
+
+class ErpRoutines : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fixture.load(testsupport::smallPlant());
+        db = fixture.open("routines");
+    }
+    void TearDown() override
+    {
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("routines");
+    }
+    QString one(const QString& expression)
+    {
+        return queryLines(db, "SELECT " + expression + " FROM DUAL").value(0);
+    }
+
+    ErpFixture fixture;
+    QSqlDatabase db;
+};
+
+TEST_F(ErpRoutines, ResultsOverTheDemoTables)
+{
+    const struct {
+        const char* call;
+        const char* result;
+    } cases[] = {
+        {"VORLA.PKG_VORLA.GET_EMPRESA", "1"},
+        {"VORLA.PERMISSAO_EMPRESA(1)", "1"},
+        {"VORLA.PERMISSAO_EMPRESA(2)", "0"},  // denied
+        {"VORLA.PERMISSAO_EMPRESA(99)", "0"}, // unknown
+        {"VORLA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO_CAMARA(1, 'A')", "UE,CH"},
+        {"VORLA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO_CAMARA(1, 'B')", "CH"},
+        {"VORLA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO_CAMARA(3, 'A')", "<null>"},
+        {"VORLA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO(1)", "CH"}, // both sides conform
+        {"VORLA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO(1, 'A')", "UE,CH"},
+        {"VORLA_PEC.PKG_HISTORICO_ANOMALIA.CONCATENA_ANOMALIAS_PONTO_CTRL(1, 'CAM', 0, 0, 'A')",
+         "12,15,12"},
+        {"VORLA_PEC.PKG_HISTORICO_ANOMALIA.CONCATENA_ANOMALIAS_PONTO_CTRL(1, 'CAM', 1, 0, 'A')",
+         "12,15"},
+        {"VORLA_PEC.PKG_HISTORICO_ANOMALIA.CONCATENA_ANOMALIAS_PONTO_CTRL(1, 'CAM', 0, 0, 'B')",
+         "12"},
+        {"VORLA_PEC.PKG_HISTORICO_ANOMALIA.CONCATENA_ANOMALIAS_PONTO_CTRL(2, 'CAM', 0, 0, 'A')",
+         "<null>"},
+        {"VORLA_PEC.PKG_HISTORICO_ANOMALIA.CONCAT_ANOMALIAS_MAIOR_Q_PONTO(1, 'CAM', 0, 0, 'A')",
+         "30"},
+        {"VORLA_PEC.PKG_HISTORICO_ANOMALIA.CONCAT_ANOMALIAS_MAIOR_Q_PONTO(1, 'CAM', 0, 1, 'A')",
+         "12,15,30,12"},
+        {"VORLA_PEC.PKG_ORDEM_COMPRA_GADO.TOTAL_ABATIDO_RASTREADO(10, "
+         "TO_DATE('15/12/2026', 'DD/MM/YYYY'))",
+         "2"}, // the animal without DIA is not traced
+        {"VORLA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(1000)", "João da Silva"},
+        {"VORLA_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_LOTE(1000)", "Fazenda Boa Vista"},
+        {"VORLA_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_LOTE(9)", "<null>"},
+        {"REPLACE(TO_CHAR(VORLA.HORAS(VORLA.DIFERENCA_DATA_HORA("
+         "TO_DATE('15/12/2026 06:00:00', 'DD/MM/YYYY HH24:MI:SS'), "
+         "TO_DATE('15/12/2026 08:30:00', 'DD/MM/YYYY HH24:MI:SS'))), 'FM999900D00'), ',', ':')",
+         "02:30"},
+        {"REPLACE(TO_CHAR(VORLA.HORAS(VORLA.DIFERENCA_DATA_HORA("
+         "TO_DATE('14/12/2026 22:15:00', 'DD/MM/YYYY HH24:MI:SS'), "
+         "TO_DATE('16/12/2026 09:00:00', 'DD/MM/YYYY HH24:MI:SS'))), 'FM999900D00'), ',', ':')",
+         "34:45"},
+        {"VORLA.HORAS(VORLA.DIFERENCA_DATA_HORA(TO_DATE('15/12/2026', 'DD/MM/YYYY'), NULL))",
+         "<null>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(one(c.call).toStdString(), c.result) << c.call;
+    }
+}
+
+TEST_F(ErpRoutines, SetEmpresaTakesAnyNumberAndRefusesText)
+{
+    queryLines(db, "BEGIN VORLA.PKG_VORLA.SET_EMPRESA(:empresa); END;", {{"empresa", 2.0}});
+    EXPECT_EQ(one("VORLA.PKG_VORLA.GET_EMPRESA"), "2");
+    EXPECT_THROW(
+        queryLines(db, "BEGIN VORLA.PKG_VORLA.SET_EMPRESA(:empresa); END;", {{"empresa", "dois"}}),
+        erpdb::DatabaseError);
+}
+
+} // namespace
