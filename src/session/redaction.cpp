@@ -10,7 +10,7 @@ namespace session
 QString redactSecrets(QString text, const QStringList& secrets)
 {
     static const QRegularExpression identifiedBy(
-        QStringLiteral("(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"?|\\S+)"),
+        QStringLiteral("(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"?|[^\\s;,)]+)"),
         QRegularExpression::CaseInsensitiveOption);
     text.replace(identifiedBy, QStringLiteral("\\1***"));
     // Longest first, so that a secret containing another is replaced whole.

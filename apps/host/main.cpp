@@ -1,0 +1,63 @@
+// rastro-host: an ERP-like host of librastro.so. With --script FILE it runs one step per line
+// without a window of its own (and without a QApplication: the library makes its own).
+#include "hostwindow.h"
+#include "scriptrunner.h"
+
+#include <QApplication>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+
+std::string executableFolder()
+{
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) {
+        return ".";
+    }
+    std::string p(path, size_t(n));
+    return p.substr(0, p.rfind('/'));
+}
+
+int usage()
+{
+    std::cerr << "usage: rastro-host [--library PATH] [--script FILE]\n"
+                 "  --library PATH  librastro.so to load (default: next to rastro-host)\n"
+                 "  --script FILE   run the steps of FILE (load, DBSyncXE SETTINGS-FILE,\n"
+                 "                  SetEmpresa N, R08|R10 modal|modeless, LibExit, unload;\n"
+                 "                  a leading ! expects the step to fail)\n";
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string library = executableFolder() + "/librastro.so";
+    std::string script;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--library") == 0 && hasValue) {
+            library = argv[++i];
+        } else if (std::strcmp(argv[i], "--script") == 0 && hasValue) {
+            script = argv[++i];
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            usage();
+            return 0;
+        } else if (std::strncmp(argv[i], "-", 1) == 0) {
+            return usage();
+        }
+    }
+    if (!script.empty()) {
+        return ScriptRunner(library, std::cout).runFile(script);
+    }
+    QApplication app(argc, argv);
+    HostWindow window(library);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,96 @@
+#include "library/libraryapp.h"
+
+#include "session/dbconnection.h"
+#include "session/error.h"
+#include "session/globallibrary.h"
+#include "session/settingstext.h"
+
+#include <QApplication>
+
+namespace rastrolib
+{
+namespace
+{
+
+// QApplication keeps references to argc and argv for its whole life.
+int appArgc = 1;
+char appName[] = "rastro";
+char platformOption[] = "-platform";
+char offscreen[] = "offscreen";
+char* appArgv[] = {appName, platformOption, offscreen, nullptr};
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+std::unique_ptr<QApplication> makeApplicationIfMissing()
+{
+    if (QCoreApplication::instance()) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            throw session::Error(QStringLiteral(
+                "The host's Qt application object is not a QApplication, so rastro cannot "
+                "show its windows."));
+        }
+        return nullptr;
+    }
+    appArgc = hasDisplay() ? 1 : 3;
+    appArgv[0] = appName;
+    appArgv[1] = platformOption;
+    appArgv[2] = offscreen;
+    return std::make_unique<QApplication>(appArgc, appArgv);
+}
+
+} // namespace
+
+LibraryApp::LibraryApp() : ownApp_(makeApplicationIfMissing())
+{
+    session_ = std::make_unique<session::TGlobal_Library>();
+    session::Global_Library = session_.get();
+}
+
+LibraryApp::~LibraryApp()
+{
+    launcher_.closeAll();
+    for (auto& [report, form] : forms_) {
+        delete form.data(); // a modal form still being shown
+    }
+    session::Global_Library = nullptr;
+    session_.reset();
+    ownApp_.reset();
+}
+
+void LibraryApp::connect(const char* settings)
+{
+    if (!settings) {
+        throw session::Error(QStringLiteral("DBSyncXE: the settings text is missing (null)."));
+    }
+    session_->Connect(session::SettingsText::parse(QByteArray(settings)));
+}
+
+void LibraryApp::setCompany(double company)
+{
+    session_->SetEmpresa(company);
+}
+
+void LibraryApp::openReport(Report report, bool modal)
+{
+    QWidget* form = reports_.create(report);
+    forms_[report] = form;
+    launcher_.launch(form, modal);
+}
+
+QWidget* LibraryApp::reportForm(Report report) const
+{
+    const auto it = forms_.find(report);
+    return it == forms_.end() ? nullptr : it->second.data();
+}
+
+QStringList LibraryApp::secrets() const
+{
+    return session_ ? session_->DBXConnection()->secrets() : QStringList();
+}
+
+} // namespace rastrolib

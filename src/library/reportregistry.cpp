@@ -1,0 +1,24 @@
+#include "library/reportregistry.h"
+
+#include "session/error.h"
+
+#include <QWidget>
+
+namespace rastrolib
+{
+
+void ReportRegistry::add(Report report, Factory factory)
+{
+    factories_[report] = std::move(factory);
+}
+
+QWidget* ReportRegistry::create(Report report) const
+{
+    const auto it = factories_.find(report);
+    if (it == factories_.end()) {
+        throw session::Error(QStringLiteral("report not available"));
+    }
+    return it->second();
+}
+
+} // namespace rastrolib
