@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 TEST(DelimitedText, SplitsLikeTheErpsStringLists)
 {
@@ -35,7 +36,8 @@ TEST(DelimitedText, WholeNumbers)
             session::StrToInt(bad);
             ADD_FAILURE() << "accepted '" << bad << "'";
         } catch (const session::Error& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' is not a valid integer value");
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + std::string(bad) + "' is not a valid integer value");
         }
     }
 }
