@@ -1,0 +1,99 @@
+#include "reportengine/document.h"
+
+namespace reportengine
+{
+
+void Document::clear(const PageSetup& setup)
+{
+    *this = Document();
+    setup_ = setup;
+}
+
+Page& Document::addPage()
+{
+    pages_.emplace_back();
+    return pages_.back();
+}
+
+void Document::truncatePages(int count)
+{
+    if (count < int(pages_.size())) {
+        pages_.resize(size_t(count));
+    }
+    while (!outline_.empty() && outline_.back().page >= count) {
+        outline_.pop_back();
+    }
+}
+
+quint16 Document::textStyle(const QFont& font, const QColor& color)
+{
+    const QString key = font.key() + QLatin1Char('|') + QString::number(color.rgba());
+    auto it = textStyleIndex_.constFind(key);
+    if (it != textStyleIndex_.constEnd()) {
+        return *it;
+    }
+    textStyles_.push_back({font, color.rgba()});
+    const auto index = quint16(textStyles_.size() - 1);
+    textStyleIndex_.insert(key, index);
+    return index;
+}
+
+quint16 Document::shapeStyle(const QColor& fill, const QColor& border, double borderWidthPt)
+{
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(fill.isValid())
+                            .arg(fill.rgba())
+                            .arg(border.isValid())
+                            .arg(border.rgba())
+                            .arg(borderWidthPt);
+    auto it = shapeStyleIndex_.constFind(key);
+    if (it != shapeStyleIndex_.constEnd()) {
+        return *it;
+    }
+    shapeStyles_.push_back({fill.rgba(), border.rgba(), float(borderWidthPt), fill.isValid(),
+                            border.isValid() && borderWidthPt > 0});
+    const auto index = quint16(shapeStyles_.size() - 1);
+    shapeStyleIndex_.insert(key, index);
+    return index;
+}
+
+quint16 Document::addImage(const QImage& image)
+{
+    auto it = imageIndex_.constFind(image.cacheKey());
+    if (it != imageIndex_.constEnd()) {
+        return *it;
+    }
+    images_.push_back(image);
+    const auto index = quint16(images_.size() - 1);
+    imageIndex_.insert(image.cacheKey(), index);
+    return index;
+}
+
+quint32 Document::nameId(const QString& name)
+{
+    auto it = nameIndex_.constFind(name);
+    if (it != nameIndex_.constEnd()) {
+        return *it;
+    }
+    names_.append(name);
+    const auto index = quint32(names_.size() - 1);
+    nameIndex_.insert(name, index);
+    return index;
+}
+
+std::vector<const DrawOp*> Document::find(int page, const QString& name) const
+{
+    std::vector<const DrawOp*> found;
+    auto it = nameIndex_.constFind(name);
+    if (it == nameIndex_.constEnd() || page < 0 || page >= pageCount()) {
+        return found;
+    }
+    for (const DrawOp& op : pages_[size_t(page)].ops) {
+        if (op.name == *it) {
+            found.push_back(&op);
+        }
+    }
+    return found;
+}
+
+} // namespace reportengine

@@ -1,0 +1,119 @@
+// A generated report: pages of compact drawing operations in mm, with shared text and shape
+// styles, images and element names. Painted by PagePainter.
+#pragma once
+
+#include "reportengine/pagesetup.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace reportengine
+{
+
+enum class OpKind : quint8 {
+    Text,     // text lines at the top of the box, joined by '\n'
+    PageText, // text with %1 = page number and %2 = page count, filled in when painted
+    Box,      // rectangle with the shape style's fill and border
+    Line,     // from (x, y) to (x + w, y + h)
+    Image,    // style = image index
+    Region    // geometry only: where a region was laid out
+};
+
+struct DrawOp {
+    OpKind kind;
+    quint8 align = 0; // 0 left, 1 right, 2 centre
+    quint16 style = 0;
+    quint32 name = 0; // index into Document::names()
+    float x = 0, y = 0, w = 0, h = 0;
+    QString text;
+
+    QRectF rect() const { return QRectF(x, y, w, h); }
+};
+
+struct TextStyle {
+    QFont font;
+    QRgb color;
+};
+
+struct ShapeStyle {
+    QRgb fill;
+    QRgb border;
+    float borderWidthPt;
+    bool hasFill;
+    bool hasBorder;
+};
+
+struct OutlineEntry {
+    int level;
+    QString text;
+    int page;
+};
+
+struct Page {
+    std::vector<DrawOp> ops;
+};
+
+class Document
+{
+public:
+    enum class State { Empty, Generating, Complete, Cancelled, Failed };
+
+    void clear(const PageSetup& setup);
+
+    const PageSetup& pageSetup() const { return setup_; }
+    int pageCount() const { return int(pages_.size()); }
+    const Page& page(int index) const { return pages_[size_t(index)]; }
+    Page& page(int index) { return pages_[size_t(index)]; }
+    Page& addPage();
+    void truncatePages(int count);
+
+    quint16 textStyle(const QFont& font, const QColor& color);
+    quint16 shapeStyle(const QColor& fill, const QColor& border, double borderWidthPt);
+    quint16 addImage(const QImage& image);
+    quint32 nameId(const QString& name);
+
+    const TextStyle& textStyleAt(int i) const { return textStyles_[size_t(i)]; }
+    const ShapeStyle& shapeStyleAt(int i) const { return shapeStyles_[size_t(i)]; }
+    const QImage& imageAt(int i) const { return images_[size_t(i)]; }
+    const QString& nameAt(quint32 i) const { return names_[int(i)]; }
+
+    // All operations of a page that belong to the named element, in drawing order.
+    std::vector<const DrawOp*> find(int page, const QString& name) const;
+
+    std::vector<OutlineEntry>& outline() { return outline_; }
+    const std::vector<OutlineEntry>& outline() const { return outline_; }
+
+    State state() const { return state_; }
+    void setState(State s) { state_ = s; }
+    bool isComplete() const { return state_ == State::Complete; }
+    QString errorText() const { return error_; }
+    void setErrorText(const QString& e) { error_ = e; }
+    QString documentName;
+    // Pages [0, finalPages()) will not change any more (the rest is still being laid out).
+    int finalPages() const { return isComplete() ? pageCount() : finalPages_; }
+    void setFinalPages(int n) { finalPages_ = n; }
+
+private:
+    PageSetup setup_;
+    std::vector<Page> pages_;
+    std::vector<TextStyle> textStyles_;
+    std::vector<ShapeStyle> shapeStyles_;
+    std::vector<QImage> images_;
+    QStringList names_;
+    QHash<QString, quint16> textStyleIndex_;
+    QHash<QString, quint16> shapeStyleIndex_;
+    QHash<qint64, quint16> imageIndex_;
+    QHash<QString, quint32> nameIndex_;
+    std::vector<OutlineEntry> outline_;
+    State state_ = State::Empty;
+    int finalPages_ = 0;
+    QString error_;
+};
+
+} // namespace reportengine

@@ -1,0 +1,50 @@
+// Runs a report into a Document on the calling (user-interface) thread: reports the pages as
+// they become final, yields to the event loop between pages if asked, and can be cancelled.
+// A failed or cancelled generation leaves no pages behind: nothing partial can be shown,
+// printed or written.
+#pragma once
+
+#include "reportengine/document.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QObject>
+
+namespace reportengine
+{
+
+class Report;
+
+class Generator : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Generator(QObject* parent = nullptr);
+
+    // The print date and time the system variables show (default: now, at each run).
+    void setPrintTime(const QDateTime& time) { printTime_ = time; }
+    void setLocale(const QLocale& locale) { locale_ = locale; }
+    void setYieldBetweenPages(bool on) { yield_ = on; }
+
+    // Generates every page of `report` into `doc`; the returned state is Complete, Cancelled
+    // or Failed (doc.errorText() then holds the handler's error text).
+    Document::State generate(Report& report, Document& doc);
+    bool isRunning() const { return running_; }
+
+public slots:
+    // Stops the running generation at the next page boundary.
+    void cancel();
+
+signals:
+    void pagesReady(int count); // pages [0, count) are final
+    void finished(int state);   // a Document::State
+
+private:
+    QDateTime printTime_;
+    QLocale locale_;
+    bool yield_ = false;
+    bool running_ = false;
+    bool cancelled_ = false;
+};
+
+} // namespace reportengine

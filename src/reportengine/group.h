@@ -1,0 +1,32 @@
+#pragma once
+
+#include "reportengine/band.h"
+
+#include <QString>
+
+namespace reportengine
+{
+
+class DataSource;
+
+// Rows with the same value of a field form a group with a header before and a footer after
+// them; the footer prints while the group's last row is current.
+class Group
+{
+public:
+    Group(QString name, DataSource* source, QString field)
+        : name(std::move(name)), source(source), field(std::move(field)),
+          header(BandKind::GroupHeader, 0), footer(BandKind::GroupFooter, 0)
+    {
+    }
+    QString name;
+    DataSource* source;
+    QString field;
+    bool newPage = false;
+    bool keepTogether = false; // the group's rows stay in one column where they fit
+    bool outline = false;      // a node of the preview's outline per group
+    Band header;
+    Band footer;
+};
+
+} // namespace reportengine

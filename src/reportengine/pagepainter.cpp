@@ -1,0 +1,119 @@
+#include "reportengine/pagepainter.h"
+
+#include "reportengine/textmeasurer.h"
+
+#include <QPaintDevice>
+
+namespace reportengine
+{
+
+namespace
+{
+
+constexpr double kMmPerInch = 25.4;
+
+QRectF scaled(const DrawOp& op, double s)
+{
+    return QRectF(op.x * s, op.y * s, op.w * s, op.h * s);
+}
+
+} // namespace
+
+void PagePainter::paintPage(int page, QPainter& painter) const
+{
+    if (page < 0 || page >= doc_.pageCount()) {
+        return;
+    }
+    const double scale = painter.device()->logicalDpiX() / kMmPerInch; // device units per mm
+    painter.save();
+    painter.setOpacity(1.0); // below 1 the PDF engine would rasterize the page
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const DrawOp& op : doc_.page(page).ops) {
+        switch (op.kind) {
+        case OpKind::Text:
+        case OpKind::PageText:
+            paintText(op, painter, scale, page);
+            break;
+        case OpKind::Box:
+            paintBox(op, painter, scale);
+            break;
+        case OpKind::Line:
+            paintLine(op, painter, scale);
+            break;
+        case OpKind::Image:
+            paintImage(op, painter, scale);
+            break;
+        case OpKind::Region:
+            break;
+        }
+    }
+    painter.restore();
+}
+
+void PagePainter::paintText(const DrawOp& op, QPainter& p, double scale, int page) const
+{
+    QString text = op.text;
+    if (op.kind == OpKind::PageText) {
+        const int total = doc_.isComplete() ? doc_.pageCount() : doc_.finalPages();
+        text = text.arg(page + 1).arg(total);
+    }
+    if (text.isEmpty()) {
+        return;
+    }
+    const TextStyle& style = doc_.textStyleAt(op.style);
+    p.setFont(style.font); // point sizes resolve against the device's own resolution
+    p.setPen(QColor::fromRgba(style.color));
+    const Qt::Alignment h = op.align == 1   ? Qt::AlignRight
+                            : op.align == 2 ? Qt::AlignHCenter
+                                            : Qt::AlignLeft;
+    const QStringList lines = text.split('\n');
+    const QRectF box = scaled(op, scale);
+    // Lines follow the layout's own line height, whatever the device's hinted metrics say.
+    const double step = lines.size() > 1 ? TextMeasurer::lineHeight(style.font) * scale : 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRectF lineBox(box.x(), box.y() + i * step, box.width(),
+                             step > 0 ? step : box.height());
+        // Never clipped: right-aligned texts (page count) grow leftwards.
+        p.drawText(lineBox, int(h | Qt::AlignTop | Qt::TextDontClip), lines[i]);
+    }
+}
+
+void PagePainter::paintBox(const DrawOp& op, QPainter& p, double scale) const
+{
+    const ShapeStyle& s = doc_.shapeStyleAt(op.style);
+    if (!s.hasFill && !s.hasBorder) {
+        return;
+    }
+    QRectF r = scaled(op, scale);
+    if (s.hasBorder) {
+        const double w = s.borderWidthPt / 72.0 * kMmPerInch * scale;
+        p.setPen(QPen(QColor::fromRgba(s.border), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        // The border lies inside the box, as on the template.
+        r.adjust(w / 2, w / 2, -w / 2, -w / 2);
+    } else {
+        p.setPen(Qt::NoPen);
+    }
+    p.setBrush(s.hasFill ? QBrush(QColor::fromRgba(s.fill)) : QBrush(Qt::NoBrush));
+    p.drawRect(r);
+}
+
+void PagePainter::paintLine(const DrawOp& op, QPainter& p, double scale) const
+{
+    const ShapeStyle& s = doc_.shapeStyleAt(op.style);
+    if (!s.hasBorder) {
+        return;
+    }
+    const double w = s.borderWidthPt / 72.0 * kMmPerInch * scale;
+    p.setPen(QPen(QColor::fromRgba(s.border), w, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QPointF(op.x * scale, op.y * scale),
+               QPointF((op.x + op.w) * scale, (op.y + op.h) * scale));
+}
+
+void PagePainter::paintImage(const DrawOp& op, QPainter& p, double scale) const
+{
+    p.drawImage(scaled(op, scale), doc_.imageAt(op.style));
+}
+
+} // namespace reportengine

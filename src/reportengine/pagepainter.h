@@ -1,0 +1,31 @@
+// The one paint path of the engine: a generated page on any QPainter (preview image at any
+// zoom, printer, PDF). Coordinates come from the device's resolution, so the painter needs no
+// transform; a translation set by the caller is kept.
+#pragma once
+
+#include "reportengine/document.h"
+
+#include <QPainter>
+
+namespace reportengine
+{
+
+class PagePainter
+{
+public:
+    explicit PagePainter(const Document& doc) : doc_(doc) {}
+
+    // Paints page `page` (0-based) with its top left at the painter's origin. Page-count
+    // placeholders show the final count, or the pages so far while generating.
+    void paintPage(int page, QPainter& painter) const;
+
+private:
+    void paintText(const DrawOp& op, QPainter& p, double scale, int page) const;
+    void paintBox(const DrawOp& op, QPainter& p, double scale) const;
+    void paintLine(const DrawOp& op, QPainter& p, double scale) const;
+    void paintImage(const DrawOp& op, QPainter& p, double scale) const;
+
+    const Document& doc_;
+};
+
+} // namespace reportengine

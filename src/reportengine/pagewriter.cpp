@@ -1,0 +1,164 @@
+#include "reportengine/pagewriter.h"
+
+#include <algorithm>
+
+namespace reportengine
+{
+
+PageWriter::PageWriter(Document& doc) : doc_(doc) {}
+
+void PageWriter::setBody(double top, double bottom)
+{
+    bodyTop_ = top;
+    bodyBottom_ = bottom;
+}
+
+void PageWriter::pushFrame(ColumnFrame frame, double top)
+{
+    const double origin = frames_.empty() ? frame.offsetX() : columnX() + frame.offsetX();
+    frame.restart(origin, top);
+    frames_.push_back(std::move(frame));
+}
+
+bool PageWriter::atPageTop() const
+{
+    return std::all_of(frames_.begin(), frames_.end(),
+                       [](const ColumnFrame& f) { return f.atContentTop(); });
+}
+
+void PageWriter::ensure(double height)
+{
+    for (int guard = 0; guard < 1000; ++guard) {
+        if (frames_.back().fits(height, bodyBottom_) || atPageTop()) {
+            return;
+        }
+        int breakDepth = -1;
+        for (int d = depth(); d >= 0; --d) {
+            if (frames_[size_t(d)].hasNextColumn()) {
+                breakDepth = d;
+                break;
+            }
+        }
+        checkOverflow(breakDepth);
+        performBreak(breakDepth);
+    }
+}
+
+void PageWriter::breakPage()
+{
+    if (atPageTop()) {
+        return;
+    }
+    checkOverflow(-1);
+    performBreak(-1);
+}
+
+void PageWriter::performBreak(int breakDepth)
+{
+    if (breakDepth >= 0) {
+        frames_[size_t(breakDepth)].nextColumn();
+        columnStart(size_t(breakDepth));
+        restartFramesBelow(breakDepth);
+        return;
+    }
+    finishPage();
+    startPage(); // sets the body and prints the page header
+    frames_.front().restart(frames_.front().offsetX(), bodyTop_);
+    columnStart(0);
+    restartFramesBelow(0);
+}
+
+void PageWriter::restartFramesBelow(int depth)
+{
+    for (size_t k = size_t(depth) + 1; k < frames_.size(); ++k) {
+        const ColumnFrame& parent = frames_[k - 1];
+        ColumnFrame& f = frames_[k];
+        f.restart(parent.columnLeft() + f.offsetX(), parent.cursor().y());
+        columnStart(k);
+    }
+}
+
+void PageWriter::columnStart(size_t k)
+{
+    ColumnFrame& f = frames_[k];
+    // A header that is being printed when the break comes is placed by that print itself.
+    if (f.onColumnStart && !f.inHeader) {
+        // The header prints into this frame; frames further in wait until it is done.
+        auto inner = std::vector<ColumnFrame>(frames_.begin() + long(k) + 1, frames_.end());
+        frames_.erase(frames_.begin() + long(k) + 1, frames_.end());
+        const auto print = f.onColumnStart;
+        frames_[k].inHeader = true;
+        print();
+        frames_[k].inHeader = false;
+        frames_.insert(frames_.end(), inner.begin(), inner.end());
+    }
+    frames_[k].markContentTop();
+}
+
+void PageWriter::printColumnHeader()
+{
+    columnStart(frames_.size() - 1);
+}
+
+void PageWriter::checkOverflow(int breakDepth) const
+{
+    const int from = std::max(breakDepth, 0);
+    for (const Block& b : blocks_) {
+        if (b.depth < from) {
+            continue;
+        }
+        bool atTop = true;
+        for (int d = from; d <= b.depth; ++d) {
+            atTop = atTop && b.atTop[size_t(d)];
+        }
+        if (!atTop) {
+            throw BlockOverflow{b.id, breakDepth};
+        }
+    }
+}
+
+int PageWriter::openBlock()
+{
+    Block b{nextBlockId_++, depth(), {}};
+    for (const ColumnFrame& f : frames_) {
+        b.atTop.push_back(f.atContentTop());
+    }
+    blocks_.push_back(b);
+    return b.id;
+}
+
+void PageWriter::closeBlock(int id)
+{
+    while (!blocks_.empty()) {
+        const int last = blocks_.back().id;
+        blocks_.pop_back();
+        if (last == id) {
+            break;
+        }
+    }
+}
+
+PageWriter::Snapshot PageWriter::snapshot() const
+{
+    return {doc_.pageCount(),
+            doc_.pageCount() > 0 ? doc_.page(doc_.pageCount() - 1).ops.size() : 0,
+            doc_.outline().size(),
+            frames_,
+            bodyTop_,
+            bodyBottom_};
+}
+
+void PageWriter::rollback(const Snapshot& s)
+{
+    doc_.truncatePages(s.pages);
+    if (s.pages > 0) {
+        auto& ops = doc_.page(s.pages - 1).ops;
+        ops.erase(ops.begin() + long(s.ops), ops.end());
+    }
+    doc_.outline().resize(std::min(doc_.outline().size(), s.outline), OutlineEntry{});
+    frames_ = s.frames;
+    bodyTop_ = s.bodyTop;
+    bodyBottom_ = s.bodyBottom;
+}
+
+} // namespace reportengine

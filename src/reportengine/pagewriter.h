@@ -1,0 +1,89 @@
+// The flow of bands into pages: a stack of column frames (the main report's and those of the
+// sub-reports printing inside it), page and column breaks, and keep-together blocks, which
+// are transactions: a block that would be broken although it did not start at the top of its
+// column is rolled back by its owner and printed again after the break.
+#pragma once
+
+#include "reportengine/columnframe.h"
+#include "reportengine/document.h"
+
+#include <functional>
+#include <vector>
+
+namespace reportengine
+{
+
+// Thrown by a break inside a keep-together block that must move; caught by the block's owner.
+struct BlockOverflow {
+    int blockId;
+    int breakDepth; // frame that switches column, or -1 for a page break
+};
+
+class PageWriter
+{
+public:
+    explicit PageWriter(Document& doc);
+
+    std::function<void()> startPage;  // adds a page and prints its header
+    std::function<void()> finishPage; // prints the page's footer
+
+    Document& document() { return doc_; }
+    int pageIndex() const { return doc_.pageCount() - 1; }
+    Page& page() { return doc_.page(pageIndex()); }
+    void setBody(double top, double bottom);
+    double bodyTop() const { return bodyTop_; }
+    double bodyBottom() const { return bodyBottom_; }
+
+    ColumnFrame& frame() { return frames_.back(); }
+    int depth() const { return int(frames_.size()) - 1; }
+    void pushFrame(ColumnFrame frame, double top);
+    void popFrame() { frames_.pop_back(); }
+    // Absolute x of the current column of the innermost frame.
+    double columnX() const { return frames_.back().columnLeft(); }
+
+    // Makes room for `height` in the innermost frame, breaking columns or pages as needed.
+    // A block taller than a fresh column is placed anyway (and split by its owner's rows).
+    void ensure(double height);
+    // Ends the page now (a group or summary on a new page); nothing happens at the top of a
+    // page.
+    void breakPage();
+    bool atPageTop() const;
+    void performBreak(int breakDepth);
+    // Prints the innermost frame's column header (if any) and marks where its content starts.
+    void printColumnHeader();
+
+    int openBlock();
+    void closeBlock(int id);
+    int openBlocks() const { return int(blocks_.size()); }
+
+    // What a keep-together block needs to undo.
+    struct Snapshot {
+        int pages;
+        size_t ops;
+        size_t outline;
+        std::vector<ColumnFrame> frames;
+        double bodyTop;
+        double bodyBottom;
+    };
+    Snapshot snapshot() const;
+    void rollback(const Snapshot& s);
+
+private:
+    struct Block {
+        int id;
+        int depth;
+        std::vector<bool> atTop; // frames 0..depth at their content top when opened
+    };
+    void checkOverflow(int breakDepth) const;
+    void restartFramesBelow(int depth);
+    void columnStart(size_t k);
+
+    Document& doc_;
+    std::vector<ColumnFrame> frames_;
+    std::vector<Block> blocks_;
+    int nextBlockId_ = 1;
+    double bodyTop_ = 0;
+    double bodyBottom_ = 0;
+};
+
+} // namespace reportengine

@@ -1,0 +1,66 @@
+#include "reportengine/pdftarget.h"
+
+#include "reportengine/document.h"
+#include "reportengine/pagepainter.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace reportengine
+{
+
+static QPageLayout layoutFor(const PageSetup& setup)
+{
+    const QSizeF paper = setup.paper;
+    const bool landscape = paper.width() > paper.height();
+    const QPageSize size(landscape ? paper.transposed() : paper, QPageSize::Millimeter);
+    // Zero margins: the engine places everything itself, margins included.
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+bool PdfTarget::output(const Document& doc, QString* error)
+{
+    auto fail = [error](const QString& text) {
+        if (error) {
+            *error = text;
+        }
+        return false;
+    };
+    if (!doc.isComplete()) {
+        return fail(QStringLiteral("The report is not complete; nothing was written."));
+    }
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return fail(QStringLiteral("Cannot write %1: %2").arg(path_, file.errorString()));
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setTitle(doc.documentName);
+        writer.setCreator(QStringLiteral("rastro"));
+        writer.setPageLayout(layoutFor(doc.pageSetup()));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            return fail(QStringLiteral("Cannot start the PDF %1").arg(path_));
+        }
+        PagePainter pages(doc);
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            if (i > 0) {
+                writer.newPage();
+            }
+            pages.paintPage(i, painter);
+        }
+        painter.end();
+    }
+    if (!file.commit()) {
+        return fail(QStringLiteral("Cannot write %1: %2").arg(path_, file.errorString()));
+    }
+    return true;
+}
+
+} // namespace reportengine

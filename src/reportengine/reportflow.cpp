@@ -1,0 +1,547 @@
+#include "reportengine/reportflow.h"
+
+#include "reportengine/calc.h"
+#include "reportengine/datasource.h"
+#include "reportengine/displayformat.h"
+#include "reportengine/region.h"
+#include "reportengine/subreport.h"
+
+#include <algorithm>
+
+namespace reportengine
+{
+
+namespace
+{
+
+int rowCount(const Report& r)
+{
+    return r.data ? r.data->rowCount() : 0;
+}
+
+void collectCalcsIn(const std::vector<std::unique_ptr<Element>>& elements, std::vector<Calc*>& out)
+{
+    for (const auto& e : elements) {
+        if (e->kind() == ElementKind::Calc) {
+            out.push_back(static_cast<Calc*>(e.get()));
+        } else if (e->kind() == ElementKind::Region) {
+            collectCalcsIn(static_cast<Region*>(e.get())->elements, out);
+        }
+    }
+}
+
+bool hasSubReports(const Band& band)
+{
+    return std::any_of(band.elements.begin(), band.elements.end(),
+                       [](const auto& e) { return e->kind() == ElementKind::SubReport; });
+}
+
+} // namespace
+
+ReportFlow::ReportFlow(Report& report, Document& doc, FlowOptions options)
+    : main_(report), doc_(doc), options_(std::move(options)), writer_(doc),
+      layouter_(doc, options_.printTime, options_.locale)
+{
+    writer_.startPage = [this] { startPage(); };
+    writer_.finishPage = [this] { finishPage(); };
+}
+
+void ReportFlow::run()
+{
+    doc_.clear(main_.page);
+    doc_.documentName = main_.documentName;
+    doc_.setState(Document::State::Generating);
+    collectCalcs(main_);
+    for (const auto& g : main_.groups) {
+        groupLevelOutline_ = std::max(groupLevelOutline_, g->outline ? 1 : 0);
+    }
+    mainRow_ = rowCount(main_) > 0 ? 0 : -1;
+    positionRow(main_, mainRow_);
+    if (main_.beforePrint) {
+        main_.beforePrint();
+    }
+
+    std::vector<ColumnSpec> columns;
+    if (main_.columns.empty()) {
+        columns.push_back({main_.page.margins.left(), main_.page.printableWidth()});
+    } else {
+        for (const ColumnSpec& c : main_.columns) {
+            columns.push_back({main_.page.margins.left() + c.left, c.width});
+        }
+    }
+    startPage();
+    writer_.pushFrame(ColumnFrame(columns, main_.columnFlow, 0), writer_.bodyTop());
+    if (Band* header = main_.bandIfAny(BandKind::ColumnHeader)) {
+        writer_.frame().onColumnStart = [this, header] { printBand(main_, header, mainRow_); };
+    }
+    writer_.printColumnHeader();
+    printBody(main_);
+    finishPage();
+    announce();
+}
+
+// --- pages -------------------------------------------------------------------------------
+
+void ReportFlow::startPage()
+{
+    doc_.addPage();
+    detailsOnPage_ = 0;
+    if (main_.preview.outline) {
+        doc_.outline().push_back({groupLevelOutline_,
+                                  QStringLiteral("Página %1").arg(writer_.pageIndex() + 1),
+                                  writer_.pageIndex()});
+    }
+    const PageSetup& ps = main_.page;
+    double headerHeight = 0;
+    printFixedBand(main_, main_.bandIfAny(BandKind::PageHeader), ps.margins.top(), &headerHeight);
+    const Band* footer = main_.bandIfAny(BandKind::PageFooter);
+    const double footerHeight = footer ? footer->height : 0;
+    writer_.setBody(ps.margins.top() + headerHeight,
+                    ps.paper.height() - ps.margins.bottom() - footerHeight);
+}
+
+void ReportFlow::finishPage()
+{
+    const PageSetup& ps = main_.page;
+    if (Band* footer = main_.bandIfAny(BandKind::PageFooter)) {
+        const int row = mainRow_;
+        mainRow_ = footerRow_;
+        printFixedBand(main_, footer, ps.paper.height() - ps.margins.bottom() - footer->height,
+                       nullptr);
+        mainRow_ = row;
+    }
+    finishedPages_ = doc_.pageCount();
+    announce();
+}
+
+void ReportFlow::announce()
+{
+    if (writer_.openBlocks() > 0 || finishedPages_ <= announced_) {
+        return;
+    }
+    announced_ = finishedPages_;
+    doc_.setFinalPages(announced_);
+    if (pagesFinal) {
+        pagesFinal(announced_);
+    }
+}
+
+void ReportFlow::printFixedBand(Report& r, Band* band, double y, double* height)
+{
+    if (height) {
+        *height = 0;
+    }
+    if (!band) {
+        return;
+    }
+    // Header and footer show the main set's row being printed (its last row after the end).
+    positionRow(r, mainRow_);
+    if (band->beforePrint) {
+        band->beforePrint();
+        positionRow(r, mainRow_);
+    }
+    if (!band->visible) {
+        return;
+    }
+    LaidBand laid = layouter_.layout(*band, r.page.printableWidth());
+    emitOps(laid, r.page.margins.left(), y, false, false);
+    if (height) {
+        *height = laid.height;
+    }
+}
+
+// --- rows and groups ---------------------------------------------------------------------
+
+void ReportFlow::printBody(Report& r)
+{
+    printBand(r, r.bandIfAny(BandKind::Title), rowCount(r) > 0 ? 0 : -1);
+    int row = 0;
+    while (row < rowCount(r)) {
+        row = printGroupLevel(r, 0, row);
+    }
+    const int last = rowCount(r) - 1;
+    if (&r == &main_) {
+        mainRow_ = last;
+    }
+    Band* summary = r.bandIfAny(BandKind::Summary);
+    if (summary && summary->newPage) {
+        writer_.breakPage();
+    }
+    printBand(r, summary, last);
+}
+
+int ReportFlow::printGroupLevel(Report& r, size_t level, int row)
+{
+    if (level == r.groups.size()) {
+        printDetail(r, row);
+        return row + 1;
+    }
+    Group& g = *r.groups[level];
+    if (g.newPage) {
+        writer_.breakPage();
+    }
+    int next = row;
+    keepTogether(g.keepTogether, [&](bool) {
+        next = row;
+        resetCalcs(r, &g);
+        positionRow(r, row);
+        if (g.outline && main_.preview.outline && g.source) {
+            doc_.outline().push_back({0, formatValue(g.source->value(g.field), {}, options_.locale),
+                                      writer_.pageIndex()});
+        }
+        printBand(r, &g.header, row);
+        do {
+            next = printGroupLevel(r, level + 1, next);
+        } while (next < rowCount(r) && !breaksAt(r, level, next));
+        // Looked ahead: the footer prints while the group's last row is current.
+        printBand(r, &g.footer, next - 1);
+    });
+    return next;
+}
+
+bool ReportFlow::breaksAt(Report& r, size_t level, int row)
+{
+    for (size_t k = 0; k <= level; ++k) {
+        const Group& g = *r.groups[k];
+        DataSource* src = g.source ? g.source : r.data;
+        src->setCurrentRow(row);
+        const QVariant now = src->value(g.field);
+        src->setCurrentRow(row - 1);
+        const QVariant before = src->value(g.field);
+        if (now != before) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void ReportFlow::printDetail(Report& r, int row)
+{
+    if (&r == &main_ && r.maxRecordsPerPage > 0 && detailsOnPage_ >= r.maxRecordsPerPage) {
+        writer_.breakPage();
+    }
+    if (&r == &main_) {
+        ++detailsOnPage_;
+    }
+    Band* band = r.bandIfAny(BandKind::Detail);
+    positionRow(r, row);
+    if (&r == &main_) {
+        mainRow_ = row;
+    }
+    if (band && band->beforePrint) {
+        band->beforePrint();
+        positionRow(r, row);
+    }
+    accumulate(r);
+    if (band && band->visible) {
+        LaidBand laid = layouter_.layout(*band, writer_.frame().columnWidth());
+        place(r, *band, laid, row);
+    }
+}
+
+void ReportFlow::place(Report& r, Band& band, LaidBand& laid, int row)
+{
+    const int outer = placingMainRow_;
+    placingMainRow_ = &r == &main_ ? std::max(row, 0) : -1;
+    if (hasSubReports(band)) {
+        placeBandWithSubReports(band, laid);
+    } else {
+        placeBand(band, laid);
+    }
+    placingMainRow_ = outer;
+}
+
+void ReportFlow::markPlaced()
+{
+    if (placingMainRow_ >= 0) {
+        footerRow_ = placingMainRow_;
+    }
+}
+
+void ReportFlow::printBand(Report& r, Band* band, int row)
+{
+    if (!band) {
+        return;
+    }
+    if (row >= 0) {
+        positionRow(r, row);
+        if (&r == &main_) {
+            mainRow_ = row;
+        }
+    }
+    if (band->beforePrint) {
+        band->beforePrint();
+        if (row >= 0) {
+            positionRow(r, row);
+        }
+    }
+    if (!band->visible) {
+        return;
+    }
+    LaidBand laid = layouter_.layout(*band, writer_.frame().columnWidth());
+    place(r, *band, laid, row >= 0 ? row : mainRow_);
+}
+
+void ReportFlow::positionRow(Report& r, int row)
+{
+    if (r.data && row >= 0 && r.data->rowCount() > 0) {
+        r.data->setCurrentRow(std::min(row, r.data->rowCount() - 1));
+    }
+}
+
+// --- placing bands -----------------------------------------------------------------------
+
+void ReportFlow::emitOps(const LaidBand& laid, double x, double y, bool anchoredOnly,
+                         bool skipAnchored)
+{
+    auto& ops = writer_.page().ops;
+    for (const LaidOp& l : laid.ops) {
+        if ((anchoredOnly && !l.anchored) || (skipAnchored && l.anchored)) {
+            continue;
+        }
+        DrawOp op = l.op;
+        op.x = float(op.x + x);
+        op.y = float(op.y + y);
+        ops.push_back(std::move(op));
+    }
+}
+
+void ReportFlow::placeBand(Band& band, LaidBand& laid)
+{
+    Q_UNUSED(band);
+    writer_.ensure(laid.height);
+    markPlaced();
+    const QPointF at = writer_.frame().cursor();
+    emitOps(laid, at.x(), at.y(), false, false);
+    writer_.frame().advance(laid.height);
+}
+
+void ReportFlow::placeBandWithSubReports(Band& band, LaidBand& laid)
+{
+    // The static part above and beside the sub-reports must fit where the band starts.
+    double firstSubTop = laid.height;
+    for (const auto& e : band.elements) {
+        if (e->kind() == ElementKind::SubReport && e->visible) {
+            firstSubTop = std::min(firstSubTop, e->rect.top());
+        }
+    }
+    double staticBottom = 0;
+    for (const LaidOp& l : laid.ops) {
+        if (!l.anchored && !l.stretch) {
+            staticBottom = std::max(staticBottom, double(l.op.y + l.op.h));
+        }
+    }
+    writer_.ensure(std::max(staticBottom, firstSubTop));
+    markPlaced();
+    const QPointF at = writer_.frame().cursor();
+    const int page0 = writer_.pageIndex();
+    const double page0Bottom = writer_.bodyBottom();
+    const size_t firstOp = writer_.page().ops.size();
+    emitOps(laid, at.x(), at.y(), false, true);
+
+    struct Placed {
+        double start;
+        double end;
+        bool visible;
+    };
+    std::map<const Element*, Placed> placed;
+    int contentPage = page0;
+    double contentEnd = at.y() + staticBottom;
+    for (const auto& e : band.elements) {
+        if (e->kind() != ElementKind::SubReport) {
+            continue;
+        }
+        auto& sub = static_cast<SubReport&>(*e);
+        double y;
+        auto prev = sub.shiftBelow ? placed.find(sub.shiftBelow) : placed.end();
+        if (prev != placed.end()) {
+            // Stacked: under the previous one whatever its height; a hidden one gives up its
+            // place.
+            y = prev->second.visible
+                    ? prev->second.end +
+                          std::max(0.0, sub.rect.top() - sub.shiftBelow->rect.bottom())
+                    : prev->second.start;
+        } else {
+            y = writer_.pageIndex() == page0 ? at.y() + sub.rect.top()
+                                             : writer_.frame().cursor().y();
+        }
+        if (!sub.visible) {
+            placed[&sub] = {y, y, false};
+            continue;
+        }
+        const double end = flowSubReport(sub, y);
+        placed[&sub] = {y, end, true};
+        if (writer_.pageIndex() != contentPage) {
+            contentPage = writer_.pageIndex();
+            contentEnd = end;
+        } else {
+            contentEnd = std::max(contentEnd, end);
+        }
+    }
+
+    const bool samePage = writer_.pageIndex() == page0;
+    double bandEnd = contentEnd + laid.anchorSpan;
+    if (samePage) {
+        bandEnd = std::max(bandEnd, at.y() + laid.height);
+    }
+    if (laid.anchorSpan > 0 && bandEnd > writer_.bodyBottom() + 1e-6) {
+        writer_.frame().setY(contentEnd);
+        writer_.ensure(laid.anchorSpan);
+        bandEnd = writer_.frame().cursor().y() + laid.anchorSpan;
+    } else if (laid.anchorSpan == 0 && contentEnd <= writer_.bodyBottom()) {
+        bandEnd = std::min(bandEnd, writer_.bodyBottom());
+    }
+
+    // Stretching elements follow the band's real height on the page where it started.
+    auto& startOps = writer_.document().page(page0).ops;
+    const double growth = (samePage ? bandEnd : page0Bottom) - at.y() - laid.height;
+    size_t k = firstOp;
+    for (const LaidOp& l : laid.ops) {
+        if (l.anchored) {
+            continue;
+        }
+        if (l.stretch && k < startOps.size()) {
+            startOps[k].h = float(std::max(0.0, startOps[k].h + growth));
+        }
+        ++k;
+    }
+    const double anchoredTop = bandEnd - laid.height;
+    emitOps(laid, at.x(), anchoredTop, true, false);
+    writer_.frame().setY(bandEnd);
+}
+
+double ReportFlow::flowSubReport(SubReport& sub, double y)
+{
+    Report& c = sub.report();
+    double end = y;
+    keepTogether(sub.keepTogether, [&](bool afterBreak) {
+        // Moved by a break: the sub-report starts at the top of its new column.
+        const double startY = afterBreak ? writer_.frame().cursor().y() : y;
+        end = startY;
+        resetCalcs(c, nullptr);
+        if (rowCount(c) > 0) {
+            c.data->setCurrentRow(0);
+        }
+        if (c.beforePrint) {
+            c.beforePrint();
+        }
+        if (c.data && rowCount(c) == 0 && !c.printWhenEmpty) {
+            return;
+        }
+        const std::vector<ColumnSpec> whole{{0, sub.rect.width()}};
+        writer_.pushFrame(ColumnFrame(whole, ColumnFlow::DownThenAcross, sub.rect.left()), startY);
+        writer_.frame().markContentTop();
+        printBand(c, c.bandIfAny(BandKind::Title), rowCount(c) > 0 ? 0 : -1);
+
+        ColumnFrame& f = writer_.frame();
+        const double origin = f.originX();
+        const double columnsTop = f.bottom();
+        f.setColumns(c.columns.empty() ? whole : c.columns, c.columnFlow);
+        f.restart(origin, columnsTop);
+        if (Band* header = c.bandIfAny(BandKind::ColumnHeader)) {
+            f.onColumnStart = [this, &c, header] { printBand(c, header, -1); };
+        }
+        writer_.printColumnHeader();
+
+        int row = 0;
+        while (row < rowCount(c)) {
+            row = printGroupLevel(c, 0, row);
+        }
+        const int last = rowCount(c) - 1;
+        printBand(c, c.bandIfAny(BandKind::ColumnFooter), last);
+
+        ColumnFrame& g = writer_.frame();
+        const double summaryTop = g.bottom();
+        g.onColumnStart = nullptr;
+        g.setColumns(whole, ColumnFlow::DownThenAcross);
+        g.restart(g.originX(), summaryTop);
+        g.markContentTop();
+        printBand(c, c.bandIfAny(BandKind::Summary), last);
+        end = writer_.frame().bottom();
+        writer_.popFrame();
+    });
+    return end;
+}
+
+template <class F> void ReportFlow::keepTogether(bool enabled, F body)
+{
+    if (!enabled) {
+        body(false);
+        return;
+    }
+    const PageWriter::Snapshot snap = writer_.snapshot();
+    std::vector<double> sums;
+    for (const Calc* c : allCalcs_) {
+        sums.push_back(c->value);
+    }
+    const int finished = finishedPages_;
+    const int details = detailsOnPage_;
+    const int row = mainRow_;
+    const int footerRow = footerRow_;
+    const int id = writer_.openBlock();
+    try {
+        body(false);
+        writer_.closeBlock(id);
+    } catch (const BlockOverflow& overflow) {
+        writer_.closeBlock(id);
+        if (overflow.blockId != id) {
+            throw;
+        }
+        // Undo the block, sums included, and print it again after the break: from the top of
+        // a column it is no longer kept together, so a block taller than a column is split.
+        writer_.rollback(snap);
+        for (size_t i = 0; i < sums.size() && i < allCalcs_.size(); ++i) {
+            allCalcs_[i]->value = sums[i];
+        }
+        finishedPages_ = finished;
+        detailsOnPage_ = details;
+        mainRow_ = row;
+        footerRow_ = footerRow;
+        writer_.performBreak(overflow.breakDepth);
+        body(true);
+    }
+    announce();
+}
+
+// --- sums and counts ---------------------------------------------------------------------
+
+void ReportFlow::collectCalcs(Report& r)
+{
+    if (calcs_.count(&r)) {
+        return;
+    }
+    std::vector<Calc*>& list = calcs_[&r];
+    for (Band* band : r.allBands()) {
+        collectCalcsIn(band->elements, list);
+    }
+    allCalcs_.insert(allCalcs_.end(), list.begin(), list.end());
+    for (Band* band : r.allBands()) {
+        for (const auto& e : band->elements) {
+            if (e->kind() == ElementKind::SubReport) {
+                collectCalcs(static_cast<SubReport*>(e.get())->report());
+            }
+        }
+    }
+}
+
+void ReportFlow::resetCalcs(Report& r, const Group* group)
+{
+    for (Calc* c : calcs_[&r]) {
+        if (!group || c->resetGroup == group) {
+            c->value = 0;
+        }
+    }
+}
+
+void ReportFlow::accumulate(Report& r)
+{
+    for (Calc* c : calcs_[&r]) {
+        if (c->calcKind == CalcKind::Count) {
+            c->value += 1;
+        } else if (c->source) {
+            c->value += c->source->value(c->field).toDouble();
+        }
+    }
+}
+
+} // namespace reportengine

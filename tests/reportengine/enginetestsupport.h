@@ -1,0 +1,47 @@
+// Helpers of the engine tests: generate a template, find an element's rectangles on a page,
+// read words and colours back from a real PDF.
+#pragma once
+
+#include "reportengine/document.h"
+#include "reportengine/report.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+namespace enginetest
+{
+
+// A fixed print time so dates in the output are exact.
+QDateTime printTime();
+
+// Generates `report` completely (fails the test otherwise).
+reportengine::Document generate(reportengine::Report& report);
+
+// Rectangles (mm) of the named element on a page, in drawing order.
+QVector<QRectF> rects(const reportengine::Document& doc, int page, const QString& name);
+// Texts of the named element on a page, in drawing order.
+QStringList texts(const reportengine::Document& doc, int page, const QString& name);
+// Page (0-based) and rectangle of the n-th drawing of the named element in the document.
+struct Found {
+    int page = -1;
+    QRectF rect;
+    QString text;
+};
+QVector<Found> findAll(const reportengine::Document& doc, const QString& name);
+
+struct PdfWord {
+    int page; // 0-based
+    QString text;
+    QRectF rectMm;
+};
+// Words of a PDF as pdftotext -bbox reads them, in mm.
+QVector<PdfWord> pdfWords(const QString& pdfPath);
+// Page of a PDF as a picture at `dpi`.
+QImage pdfPage(const QString& pdfPath, int page, int dpi);
+// Writes a complete document to a PDF in `dir`; returns its path.
+QString writePdf(const reportengine::Document& doc, const QString& dir, const QString& name);
+
+} // namespace enginetest

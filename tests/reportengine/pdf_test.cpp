@@ -1,0 +1,213 @@
+// Real PDFs: texts and their positions as pdftotext reads them, colours as pdftoppm draws
+// them, fonts embedded, page descriptions on every page.
+#include "enginetestsupport.h"
+
+#include "reportengine/datatext.h"
+#include "reportengine/label.h"
+#include "reportengine/line.h"
+#include "reportengine/pdftarget.h"
+#include "reportengine/shape.h"
+#include "reportengine/systemvariable.h"
+#include "reportengine/tabledatasource.h"
+#include "reportengine/textmeasurer.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace reportengine;
+using namespace enginetest;
+
+namespace
+{
+
+constexpr double kLeft = 6.35;
+constexpr double kTol = 0.3;
+
+struct PdfReport {
+    TableDataSource data{
+        {QStringLiteral("SEQ"), QStringLiteral("STATUS"), QStringLiteral("GRAXARIA")}};
+    Report report;
+    Label* title;
+    SystemVariable* page;
+    PdfReport(int rows)
+    {
+        for (int i = 1; i <= rows; ++i) {
+            data.appendRow({i, QStringLiteral("Status%1").arg(i), i % 2});
+        }
+        report.data = &data;
+        Band& header = report.band(BandKind::PageHeader, 20);
+        title = header.add<Label>(QStringLiteral("title"), QRectF(186.3, 11.1, 97.4, 6),
+                                  QStringLiteral("Registro de pH"));
+        title->font.setPointSizeF(14);
+        title->font.setBold(true);
+        title->alignment = Qt::AlignRight;
+        auto* code = header.add<Shape>(QStringLiteral("codeBox"), QRectF(273.6, 13, 10.6, 6.3));
+        code->fill = QColor(238, 238, 238);
+        code->border = QColor();
+        Band& footer = report.band(BandKind::PageFooter, 22.5);
+        auto* rule =
+            footer.add<Line>(QStringLiteral("rule"), QRectF(0, 19.05, 284.3, 0), Qt::Horizontal);
+        rule->widthPt = 0.75;
+        page = footer.add<SystemVariable>(QStringLiteral("page"), QRectF(268.6, 19.3, 11.1, 3),
+                                          SystemVariableType::PageDescription);
+        page->alignment = Qt::AlignRight;
+        Band& detail = report.band(BandKind::Detail, 8);
+        detail.add<DataText>(QStringLiteral("seq"), QRectF(2, 1, 20, 4), &data,
+                             QStringLiteral("SEQ"));
+        auto* box = detail.add<Shape>(QStringLiteral("cell"), QRectF(66.4, 0, 55.8, 8));
+        auto* status = detail.add<DataText>(QStringLiteral("status"), QRectF(66.4, 1, 55.8, 4),
+                                            &data, QStringLiteral("STATUS"));
+        status->alignment = Qt::AlignHCenter;
+        detail.beforePrint = [this, box, status] {
+            const bool red = data.value(QStringLiteral("GRAXARIA")).toInt() == 1;
+            box->fill = red ? QColor(255, 0, 0) : QColor(255, 255, 255);
+            status->color = red ? Qt::white : Qt::black;
+        };
+    }
+};
+
+const PdfWord* word(const QVector<PdfWord>& words, int page, const QString& text)
+{
+    for (const PdfWord& w : words) {
+        if (w.page == page && w.text == text) {
+            return &w;
+        }
+    }
+    return nullptr;
+}
+
+TEST(Pdf, textsStandWhereTheDocumentPutsThem)
+{
+    PdfReport r(30); // 21 rows a page: 2 pages
+    const Document doc = generate(r.report);
+    ASSERT_EQ(doc.pageCount(), 2);
+    QTemporaryDir dir;
+    const QString pdf = writePdf(doc, dir.path(), QStringLiteral("r.pdf"));
+    const auto words = pdfWords(pdf);
+
+    // Right-aligned bold title: its right edge is the box's right edge; its top the box's top.
+    const PdfWord* pH = word(words, 0, QStringLiteral("pH"));
+    ASSERT_TRUE(pH);
+    EXPECT_NEAR(pH->rectMm.right(), kLeft + 186.3 + 97.4, kTol);
+    EXPECT_NEAR(pH->rectMm.top(), kLeft + 11.1, kTol);
+    const PdfWord* registro = word(words, 0, QStringLiteral("Registro"));
+    ASSERT_TRUE(registro);
+    const QRectF titleRect = rects(doc, 0, QStringLiteral("title"))[0];
+    EXPECT_NEAR(registro->rectMm.left(),
+                titleRect.right() - TextMeasurer::width(r.title->font, r.title->caption), kTol);
+
+    // Row values: the document's rectangles are where the PDF has them, on every row.
+    const auto seqs = findAll(doc, QStringLiteral("seq"));
+    for (const Found& f : seqs) {
+        const PdfWord* w = word(words, f.page, f.text);
+        ASSERT_TRUE(w) << f.text.toStdString();
+        EXPECT_NEAR(w->rectMm.left(), f.rect.left(), kTol) << f.text.toStdString();
+        EXPECT_NEAR(w->rectMm.top(), f.rect.top(), kTol) << f.text.toStdString();
+    }
+}
+
+TEST(Pdf, pageDescriptionOnEveryPageGrowsLeftwards)
+{
+    PdfReport r(50); // 3 pages
+    const Document doc = generate(r.report);
+    ASSERT_EQ(doc.pageCount(), 3);
+    QTemporaryDir dir;
+    const auto words = pdfWords(writePdf(doc, dir.path(), QStringLiteral("p.pdf")));
+    for (int p = 0; p < 3; ++p) {
+        const PdfWord* pagina = word(words, p, QStringLiteral("Página"));
+        ASSERT_TRUE(pagina) << p;
+        const PdfWord* total = nullptr;
+        for (const PdfWord& w : words) {
+            if (w.page == p && w.text == QStringLiteral("3") &&
+                std::abs(w.rectMm.top() - pagina->rectMm.top()) < 0.5) {
+                total = &w;
+            }
+        }
+        ASSERT_TRUE(total) << p;
+        EXPECT_NEAR(total->rectMm.right(), kLeft + 268.6 + 11.1, kTol);
+        // Wider than its 11.1 mm box: not clipped, it starts left of the box.
+        EXPECT_LT(pagina->rectMm.left(), kLeft + 268.6 - 2);
+        const PdfWord* number = word(words, p, QString::number(p + 1));
+        ASSERT_TRUE(number);
+    }
+}
+
+TEST(Pdf, coloursOfBoxesAndTexts)
+{
+    PdfReport r(2);
+    const Document doc = generate(r.report);
+    QTemporaryDir dir;
+    const QString pdf = writePdf(doc, dir.path(), QStringLiteral("c.pdf"));
+    const int dpi = 300;
+    const QImage img = pdfPage(pdf, 0, dpi);
+    ASSERT_FALSE(img.isNull());
+    auto at = [&](double xMm, double yMm) {
+        return img.pixelColor(int(xMm / 25.4 * dpi), int(yMm / 25.4 * dpi));
+    };
+    const QRectF red = rects(doc, 0, QStringLiteral("cell"))[0];   // row 1: GRAXARIA 1
+    const QRectF white = rects(doc, 0, QStringLiteral("cell"))[1]; // row 2
+    EXPECT_EQ(at(red.left() + 2, red.bottom() - 1), QColor(255, 0, 0));
+    EXPECT_EQ(at(white.left() + 2, white.bottom() - 1), QColor(255, 255, 255));
+    const QRectF code = rects(doc, 0, QStringLiteral("codeBox"))[0];
+    EXPECT_EQ(at(code.center().x(), code.center().y()), QColor(238, 238, 238));
+    // White text on red, black text on white: the text's pixels are light on the first row
+    // (no dark ones) and dark on the second.
+    auto count = [&](const QRectF& box, auto pred) {
+        int n = 0;
+        for (double x = box.left() + 1; x < box.right() - 1; x += 0.1) { // off the borders
+            for (double y = box.top(); y < box.top() + 3; y += 0.1) {
+                n += pred(at(x, y));
+            }
+        }
+        return n;
+    };
+    const auto texts = rects(doc, 0, QStringLiteral("status"));
+    auto light = [](const QColor& c) { return c.green() > 200 && c.red() > 200; };
+    auto dark = [](const QColor& c) { return c.lightness() < 60; };
+    EXPECT_GT(count(texts[0], light), 20);
+    EXPECT_EQ(count(texts[0], dark), 0);
+    EXPECT_GT(count(texts[1], dark), 20);
+    // The 0.75 pt rule is black and thin.
+    const QRectF rule = rects(doc, 0, QStringLiteral("rule"))[0];
+    EXPECT_LT(at(100, rule.top()).lightness(), 100);
+}
+
+TEST(Pdf, fontsAreEmbeddedAndTextStaysText)
+{
+    PdfReport r(2);
+    const Document doc = generate(r.report);
+    QTemporaryDir dir;
+    const QString pdf = writePdf(doc, dir.path(), QStringLiteral("f.pdf"));
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    ASSERT_TRUE(fonts.waitForFinished(30000));
+    const QString out = QString::fromUtf8(fonts.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("LiberationSans"))) << out.toStdString();
+    for (const QString& line : out.split('\n').mid(2)) {
+        if (!line.trimmed().isEmpty()) {
+            EXPECT_TRUE(line.contains(QStringLiteral(" yes "))) << line.toStdString();
+        }
+    }
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    ASSERT_TRUE(images.waitForFinished(30000));
+    EXPECT_EQ(
+        QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size(), 2)
+        << "only the listing's two header lines: no rasterized page";
+}
+
+TEST(Pdf, incompleteDocumentIsNotWritten)
+{
+    Document doc;
+    QTemporaryDir dir;
+    PdfTarget target(dir.filePath(QStringLiteral("x.pdf")));
+    QString error;
+    EXPECT_FALSE(target.output(doc, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.pdf"))));
+}
+
+} // namespace
