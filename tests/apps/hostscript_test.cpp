@@ -1,0 +1,110 @@
+// rastro-host --script in its own process: a host without a QApplication and without a
+// display drives the real librastro.so against the demo database.
+#include "demodb.h"
+
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct HostRun {
+    int exitCode = -1;
+    QString output;
+};
+
+class HostScriptTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        write("good.txt", testdemo::settings(testdemo::folder()));
+        write("bad.txt", testdemo::settings(testdemo::folder(), "PASSWORD=Segredo#Errado9\r\n"));
+    }
+
+    QString write(const QString& name, const QByteArray& text)
+    {
+        QFile f(dir.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return f.fileName();
+    }
+
+    HostRun run(const QByteArray& script)
+    {
+        const QString path = write(QStringLiteral("steps.txt"), script);
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // No display and no platform given: the library must choose offscreen itself.
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        host.setProcessEnvironment(env);
+        host.setWorkingDirectory(dir.path());
+        host.setProcessChannelMode(QProcess::MergedChannels);
+        host.start(testsupport::buildPath(QStringLiteral("rastro-host")),
+                   {QStringLiteral("--script"), path});
+        EXPECT_TRUE(host.waitForFinished(120000));
+        HostRun r;
+        r.exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
+        r.output = QString::fromUtf8(host.readAll());
+        return r;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(HostScriptTest, DrivesTheWholeProtocolTwice)
+{
+    const HostRun r = run("# connect, change company, leave, twice\n"
+                          "load\n"
+                          "DBSyncXE good.txt\n"
+                          "SetEmpresa 2\n"
+                          "!R08 modal\n"
+                          "LibExit\n"
+                          "!SetEmpresa 1\n"
+                          "LibExit\n"
+                          "unload\n"
+                          "\n"
+                          "load\n"
+                          "DBSyncXE good.txt\n"
+                          "LibExit\n"
+                          "unload\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_EQ(r.output.count(QStringLiteral(": ok")), 10) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(
+        QStringLiteral("line 5: R08 modal: failed as expected: report not available")));
+}
+
+TEST_F(HostScriptTest, WrongPasswordPrintsTheOracleErrorAndNoPassword)
+{
+    const HostRun expected = run("load\n!DBSyncXE bad.txt\nLibExit\nunload\n");
+    EXPECT_EQ(expected.exitCode, 0) << expected.output.toStdString();
+    EXPECT_TRUE(expected.output.contains(QStringLiteral("ORA-01017")));
+
+    const HostRun failed = run("load\nDBSyncXE bad.txt\nLibExit\nunload\n");
+    EXPECT_EQ(failed.exitCode, 1) << failed.output.toStdString();
+    EXPECT_TRUE(failed.output.contains(QStringLiteral("line 2: DBSyncXE bad.txt: FAILED: "
+                                                      "ORA-01017")))
+        << failed.output.toStdString();
+    EXPECT_FALSE(failed.output.contains(QStringLiteral("LibExit"))) << "stops at the failure";
+    for (const HostRun& r : {expected, failed}) {
+        EXPECT_FALSE(r.output.contains(QStringLiteral("Segredo"))) << r.output.toStdString();
+    }
+}
+
+TEST_F(HostScriptTest, OutcomeOtherThanExpectedFails)
+{
+    EXPECT_EQ(run("load\n!LibExit\n").exitCode, 1) << "a success where failure was expected";
+    EXPECT_EQ(run("SetEmpresa 1\n").exitCode, 1) << "a call before load";
+    EXPECT_EQ(run("load\nFrobnicate\n").exitCode, 2) << "a step that is not understood";
+    EXPECT_EQ(run("load\nSetEmpresa um\n").exitCode, 2);
+}
+
+} // namespace
