@@ -1,0 +1,112 @@
+#include "reports/r08/r08data.h"
+
+#include "reports/r08/r08sql.h"
+#include "session/clausulain.h"
+#include "session/delimitedtext.h"
+#include "session/error.h"
+#include "session/sqlstatement.h"
+
+#include <erpdb/embeddeddb.h>
+
+namespace r08
+{
+
+void reopen(session::DataSet& dataSet, const QList<QPair<QString, QVariant>>& params)
+{
+    dataSet.close();
+    for (const auto& p : params) {
+        dataSet.setParam(p.first, p.second);
+    }
+    dataSet.open();
+}
+
+R08Data::R08Data(session::DbConnection* connection)
+    : cds_LinhaProducao(connection, kSqlLinhaProducao), cds_Relatorio(connection, kSqlRelatorio),
+      cds_classificado(connection, kSqlClassificado), cds_lotes(connection, kSqlLotes),
+      cds_Resumo(connection, kSqlResumo), cds_Legenda(connection, kSqlLegenda),
+      cds_LegendaAnomalias(connection, kSqlLegendaAnomalias),
+      cds_ConformePara(connection, kSqlConformePara), connection_(connection)
+{
+}
+
+void R08Data::openRelatorio(const R08Filtros& f)
+{
+    reopen(cds_Relatorio, {{QStringLiteral("ID_LINHA_PRODUCAO"), f.idLinhaProducao},
+                           {QStringLiteral("DATA_ABATE"), f.dataAbate},
+                           {QStringLiteral("filtrarProcedencia"), double(f.filtrarProcedencia)},
+                           {QStringLiteral("FILTRARLOTE"), double(f.filtrarLote)}});
+}
+
+void R08Data::openCamara(const R08Filtros& f)
+{
+    // The detail queries take the lot's date from the main row, not the form's date.
+    const QList<QPair<QString, QVariant>> params = {
+        {QStringLiteral("ID_CAMARA"), cds_Relatorio.field(QStringLiteral("ID_CAMARA")).toDouble()},
+        {QStringLiteral("ID_LINHA_PRODUCAO"),
+         cds_Relatorio.field(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble()},
+        {QStringLiteral("DATA_ABATE"),
+         cds_Relatorio.field(QStringLiteral("DATA_ABATE")).toDateTime().date()},
+        {QStringLiteral("filtrarProcedencia"), double(f.filtrarProcedencia)},
+        {QStringLiteral("FILTRARLOTE"), double(f.filtrarLote)}};
+    reopen(cds_lotes, params);
+    reopen(cds_classificado, params);
+}
+
+void R08Data::openResumo(const R08Filtros& f)
+{
+    reopen(cds_Resumo, {{QStringLiteral("ID_LINHA_PRODUCAO"), f.idLinhaProducao},
+                        {QStringLiteral("DATA_ABATE"), f.dataAbate},
+                        {QStringLiteral("filtrarProcedencia"), double(f.filtrarProcedencia)},
+                        {QStringLiteral("FILTRARLOTE"), double(f.filtrarLote)}});
+}
+
+void R08Data::CarregaLegendas()
+{
+    session::DbConnection& c = *connection_;
+    session::LimpaClausulaIn(c, 5);
+    session::LimpaClausulaIn(c, 6);
+    session::LimpaClausulaIn(c, 7);
+    for (cds_Resumo.first(); !cds_Resumo.eof(); cds_Resumo.next()) {
+        session::InsereClausulaIn(
+            c, 5, cds_Resumo.field(QStringLiteral("CLASSIFICACAO_RASTREABILIDADE")).toString());
+        // The anomaly and status texts were cut to 40 and 100 characters by the query; their
+        // items go to the legends as they stand, and an item that is no code finds no row.
+        const QVariant anomalias = cds_Resumo.field(QStringLiteral("ANOMALIAS"));
+        if (!anomalias.isNull()) {
+            for (const QString& item : session::splitDelimitedText(anomalias.toString())) {
+                try {
+                    session::InsereClausulaIn(c, 6, qint32(session::StrToInt(item)));
+                } catch (const std::exception&) {
+                    // an item that is not a code is left out of the legend
+                }
+            }
+        }
+        const QVariant status = cds_Resumo.field(QStringLiteral("status"));
+        if (!status.isNull()) {
+            for (const QString& item : session::splitDelimitedText(status.toString())) {
+                try {
+                    session::InsereClausulaIn(c, 7, item);
+                } catch (const std::exception&) {
+                    // an item that cannot be stored is left out of the legend
+                }
+            }
+        }
+    }
+}
+
+void R08Data::openLegendas()
+{
+    reopen(cds_Legenda, {});
+    reopen(cds_LegendaAnomalias, {});
+    reopen(cds_ConformePara, {});
+}
+
+bool R08Data::dataEmissao(double codigoEmpresa) const
+{
+    session::SqlStatement q(*connection_, kSqlDataEmissao);
+    q.bind(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa);
+    q.exec();
+    return q.query().next() && !q.query().value(0).isNull() && q.query().value(0).toInt() == 1;
+}
+
+} // namespace r08

@@ -1,0 +1,57 @@
+// The data behind report R08: its data sets, how each is reopened, and the legend keys.
+#pragma once
+
+#include "session/dataset.h"
+
+#include <QDate>
+
+namespace session
+{
+class DbConnection;
+}
+
+namespace r08
+{
+
+// What the form hands to the report queries.
+struct R08Filtros {
+    double idLinhaProducao = 0;
+    QDate dataAbate;
+    int filtrarProcedencia = 0;
+    int filtrarLote = 0;
+};
+
+class R08Data
+{
+public:
+    explicit R08Data(session::DbConnection* connection);
+
+    session::DataSet cds_LinhaProducao;
+    session::DataSet cds_Relatorio;
+    session::DataSet cds_classificado;
+    session::DataSet cds_lotes;
+    session::DataSet cds_Resumo;
+    session::DataSet cds_Legenda;
+    session::DataSet cds_LegendaAnomalias;
+    session::DataSet cds_ConformePara;
+
+    // The main data set for the form's line, date and filter flags.
+    void openRelatorio(const R08Filtros& filtros);
+    // The lots, then the half carcasses, of the chamber of cds_Relatorio's current row.
+    void openCamara(const R08Filtros& filtros);
+    void openResumo(const R08Filtros& filtros);
+    // Rebuilds keys 5 to 7 from cds_Resumo's rows, then reopens the three legends.
+    void CarregaLegendas();
+    void openLegendas();
+
+    // The company's setting "print the emission date" (DATA_EMISSAO_RELATORIO = 1).
+    bool dataEmissao(double codigoEmpresa) const;
+
+private:
+    session::DbConnection* connection_;
+};
+
+// Reopens a data set the way every report data set is reopened: close, parameters, open.
+void reopen(session::DataSet& dataSet, const QList<QPair<QString, QVariant>>& params);
+
+} // namespace r08

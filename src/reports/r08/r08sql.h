@@ -1,0 +1,26 @@
+// The statements of report R08, in Oracle SQL.
+#pragma once
+
+#include <QString>
+
+namespace r08
+{
+
+// Production lines offered on the form, the current company's first.
+extern const QString kSqlLinhaProducao;
+// One row per chamber (per opening closing time and lot date) of the line and date.
+extern const QString kSqlRelatorio;
+// The half carcasses of one chamber.
+extern const QString kSqlClassificado;
+// The lot numbers of one chamber.
+extern const QString kSqlLotes;
+// The summary over all chambers.
+extern const QString kSqlResumo;
+// The three legends, read from keys 5, 6 and 7 of the key-list table.
+extern const QString kSqlLegenda;
+extern const QString kSqlLegendaAnomalias;
+extern const QString kSqlConformePara;
+// The company's report setting: print the emission date.
+extern const QString kSqlDataEmissao;
+
+} // namespace r08
