@@ -15,6 +15,7 @@ namespace
 
 constexpr int kSideA = 0;
 constexpr int kSideB = 1;
+constexpr int kPlantedAnimals = 14;
 
 const Destination& destination(int id)
 {
@@ -362,12 +363,14 @@ void DemoWriter::writeLineDay(const LinePlan& plan, const QDate& day, int animal
     for (const Lot& lot : lots) {
         for (int inLot = 0; inLot < lot.size; ++inLot, ++pos) {
             const qint64 id = nextAnimal_++;
+            // The first animals carry the planted cases; random exceptions spare them.
+            const bool planted = pos < kPlantedAnimals;
             const int slaughterMinute = 360 + int(qint64(pos) * 600 / std::max(1, animals));
             const QString slaughterTime = dbText(day, slaughterMinute);
 
             // Identification: most animals are traced (DIA, SISBOV number).
             OptId dia;
-            if (pos != 1 && !rng_.chance(0.08)) {
+            if (pos != 1 && (planted || !rng_.chance(0.08))) {
                 dia = nextDia_++;
                 put(st_->dia, *dia,
                     QStringLiteral("105%1%2")
@@ -378,8 +381,8 @@ void DemoWriter::writeLineDay(const LinePlan& plan, const QDate& day, int animal
             const QString brinco = QString::number(100000 + rng_.below(900000));
 
             // Typification of both halves; some carcasses go to rendering.
-            const bool typified = !lot.noTypification && (pos == 0 || !rng_.chance(0.02));
-            const bool condemned = rng_.chance(0.005);
+            const bool typified = !lot.noTypification && (planted || !rng_.chance(0.02));
+            const bool condemned = !planted && rng_.chance(0.005);
             bool graxaria[2] = {condemned || pos == 0, condemned};
             OptId typification[2];
             if (typified) {
@@ -406,10 +409,10 @@ void DemoWriter::writeLineDay(const LinePlan& plan, const QDate& day, int animal
             const Opening* opening[2] = {&openingFor(chamber[kSideA]), nullptr};
             opening[kSideB] =
                 chamber[kSideB] == chamber[kSideA] ? opening[kSideA] : &openingFor(chamber[kSideB]);
-            const bool noReadings = rng_.chance(0.01);
+            const bool noReadings = !planted && rng_.chance(0.01);
             bool hasReading[2] = {!noReadings, !noReadings && pos != 9};
             double ph[2];
-            ph[kSideA] = pos == 8 ? 6.35 : randomPh(rng_);
+            ph[kSideA] = pos == 8 ? 6.35 : pos == 5 ? 5.45 : randomPh(rng_);
             ph[kSideB] = std::clamp(
                 std::round((ph[kSideA] + (rng_.unit() - 0.5) * 0.16) * 100.0) / 100.0, 5.40, 6.40);
 
@@ -506,7 +509,8 @@ void DemoWriter::writeLineDay(const LinePlan& plan, const QDate& day, int animal
             // Classification of the animal.
             const char* resultado = nullptr;
             const char* motivo = nullptr;
-            const bool unclassified = lot.nullClassification || pos == 12 || rng_.chance(0.02);
+            const bool unclassified =
+                lot.nullClassification || pos == 12 || (!planted && rng_.chance(0.02));
             if (unclassified) {
             } else if (!dia) {
                 resultado = "NR";

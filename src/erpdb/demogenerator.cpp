@@ -43,6 +43,12 @@ QString validateDemoOptions(const DemoOptions& o)
             .arg(DemoOptions::minChambers)
             .arg(DemoOptions::maxChambers);
     }
+    if (o.animals < 5 * o.chambers) {
+        // Each chamber of the demo line needs a few animals for its special cases.
+        return QStringLiteral("--animals must be at least 5 per chamber (%1 for %2 chambers)")
+            .arg(5 * o.chambers)
+            .arg(o.chambers);
+    }
     if (o.days < 1 || o.days > DemoOptions::maxDays) {
         return QStringLiteral("--days must be between 1 and %1").arg(DemoOptions::maxDays);
     }
@@ -104,9 +110,12 @@ DemoResult generateDemoDatabase(const QString& outDir, const DemoOptions& option
                             .toStdString());
     }
     const QFileInfo parent(target.path());
-    if (!parent.isDir()) {
+    if (!parent.exists()) {
         throw DemoError(
             QStringLiteral("the folder %1 does not exist").arg(parent.filePath()).toStdString());
+    }
+    if (!parent.isDir()) {
+        throw DemoError(QStringLiteral("%1 is not a folder").arg(parent.filePath()).toStdString());
     }
 
     // Written beside the target so that the final rename stays on one file system; removed

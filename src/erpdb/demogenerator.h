@@ -29,7 +29,7 @@ struct DemoOptions {
 
     static constexpr int minAnimals = 60; // room for every special case
     static constexpr int maxAnimals = 1000000;
-    static constexpr int minChambers = 6;
+    static constexpr int minChambers = 10; // chamber 10 must exist: it sorts before 2 as text
     static constexpr int maxChambers = 90;
     static constexpr int maxDays = 366;
 };
