@@ -146,6 +146,8 @@ inline constexpr Destination kDestinations[] = {
     {9, "IR", "Irã", 0, "P", 8, "IRA", 0, 6.00, 0, 6.00},
     {10, "IND", "Industrialização", 1, "I", 10, nullptr, 0, 0, 0, 0},
 };
+inline constexpr int kDestinationUE = 1;
+inline constexpr int kDestinationHL = 2;
 inline constexpr int kDestinationMI = 8;
 inline constexpr int kDestinationCH = 3;
 // Lot destinations on a busy day, in the proportions a plant sees them (ids, weights).

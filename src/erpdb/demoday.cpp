@@ -385,9 +385,10 @@ void DemoWriter::writeLineDay(const LinePlan& plan, const QDate& day, int animal
             const bool condemned = !planted && rng_.chance(0.005);
             bool graxaria[2] = {condemned || pos == 0, condemned};
             OptId typification[2];
+            int denticao = 8;
             if (typified) {
                 const char* sexo = rng_.chance(0.75) ? "M" : "F";
-                const int denticao = 2 * rng_.below(5);
+                denticao = 2 * rng_.below(5);
                 const int acabamento = rng_.between(1, 5);
                 const double peso = 110.0 + rng_.below(5000) / 100.0;
                 for (int side : {kSideA, kSideB}) {
@@ -454,6 +455,15 @@ void DemoWriter::writeLineDay(const LinePlan& plan, const QDate& day, int animal
             }
 
             // Destinations each half conforms to.
+            // Europe takes traced animals only, the Hilton quota young ones (four teeth at
+            // most).
+            DestinationSet eligible = ~0u;
+            if (!dia) {
+                eligible &= ~((1u << (kDestinationUE - 1)) | (1u << (kDestinationHL - 1)));
+            }
+            if (denticao > 4) {
+                eligible &= ~(1u << (kDestinationHL - 1));
+            }
             DestinationSet conform[2];
             for (int side : {kSideA, kSideB}) {
                 const DestinationSet mi = 1u << (kDestinationMI - 1);
@@ -462,7 +472,7 @@ void DemoWriter::writeLineDay(const LinePlan& plan, const QDate& day, int animal
                 } else if (disqualified[side] || !hasReading[side]) {
                     conform[side] = mi;
                 } else {
-                    conform[side] = admittedSet(ph[side], opening[side]->maturation);
+                    conform[side] = admittedSet(ph[side], opening[side]->maturation) & eligible;
                 }
             }
             if (!plan.bandBySide) {
