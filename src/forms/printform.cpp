@@ -1,0 +1,158 @@
+#include "forms/printform.h"
+
+#include "forms/messageservice.h"
+#include "forms/previewwindow.h"
+#include "session/guard.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace forms
+{
+namespace
+{
+
+QToolButton* frameButton(QWidget* parent, const QString& name, const QString& caption,
+                         const QString& hint)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setFocusPolicy(Qt::NoFocus); // tool buttons are no tab stops
+    button->setFixedSize(65, 26);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(8);
+    font.setBold(true);
+    button->setFont(font);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    button->setPalette(palette);
+    return button;
+}
+
+} // namespace
+
+TCF_Print_Form7::TCF_Print_Form7(QWidget* parent) : TCF_Global_Form7(parent)
+{
+    setWindowTitle(QStringLiteral("Relatorio"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    B_Imprime = frameButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                            QStringLiteral("Imprimir o relatório"));
+    B_Visualiza = frameButton(ToolBar1, QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
+                              QStringLiteral("Exibir o relatório em vídeo"));
+    B_Sair = frameButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                         QStringLiteral("Fechar a janela"));
+    Template_Separator2 = new QWidget(ToolBar1);
+    Template_Separator2->setObjectName(QStringLiteral("Template_Separator2"));
+    Template_Separator2->setFixedWidth(8);
+    ToolBar1->addWidget(B_Visualiza);
+    ToolBar1->addWidget(B_Imprime);
+    ToolBar1->addWidget(Template_Separator2);
+    ToolBar1->addWidget(B_Sair);
+
+    Print_PopupMenu = new QMenu(this);
+    Print_PopupMenu->setObjectName(QStringLiteral("Print_PopupMenu"));
+    Visualiza1 = Print_PopupMenu->addAction(QStringLiteral("&Visualiza"));
+    Visualiza1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    Imprime1 = Print_PopupMenu->addAction(QStringLiteral("&Imprime"));
+    Imprime1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    N2 = Print_PopupMenu->addSeparator();
+    Sair1 = Print_PopupMenu->addAction(QStringLiteral("&Sair"));
+    Sair1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    connect(Visualiza1, &QAction::triggered, this, [this] { Visualiza1Click(); });
+    connect(Imprime1, &QAction::triggered, this, [this] { Imprime1Click(); });
+    connect(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
+
+    connect(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(B_Sair); });
+    FormCreate();
+}
+
+void TCF_Print_Form7::FormCreate()
+{
+    // The handlers are looked up when they run, so a report form's overrides are the ones
+    // that the guarded runners call.
+    EventoVisualizaFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
+    EventoImprimeFilho = [this](QObject* sender) { B_ImprimeClick(sender); };
+    connect(B_Visualiza, &QToolButton::clicked, this, [this] { ExecutaVisualiza(B_Visualiza); });
+    connect(B_Imprime, &QToolButton::clicked, this, [this] { ExecutaImprime(B_Imprime); });
+    BotaoClicado = false;
+}
+
+void TCF_Print_Form7::B_VisualizaClick(QObject*) {}
+
+void TCF_Print_Form7::B_ImprimeClick(QObject*) {}
+
+void TCF_Print_Form7::B_SairClick(QObject*)
+{
+    close();
+}
+
+void TCF_Print_Form7::Visualiza1Click()
+{
+    B_Visualiza->click();
+}
+
+void TCF_Print_Form7::Imprime1Click()
+{
+    B_Imprime->click();
+}
+
+void TCF_Print_Form7::Sair1Click()
+{
+    B_Sair->click();
+}
+
+void TCF_Print_Form7::Preview(QObject*, reportengine::Report& Report)
+{
+    TCF_Preview7 preview;
+    preview.Execute(Report);
+}
+
+void TCF_Print_Form7::ExecutaVisualiza(QObject* Sender)
+{
+    runGuarded(EventoVisualizaFilho, Sender);
+}
+
+void TCF_Print_Form7::ExecutaImprime(QObject* Sender)
+{
+    runGuarded(EventoImprimeFilho, Sender);
+}
+
+void TCF_Print_Form7::runGuarded(const std::function<void(QObject*)>& handler, QObject* Sender)
+{
+    // The control that has the focus loses it first, so that its exit handler (a list field
+    // refreshing its label, say) runs before the report handler reads it.
+    if (QWidget* focused = focusWidget()) {
+        focused->clearFocus();
+    }
+    if (BotaoClicado) {
+        return; // a second click while the handler pumps events: dropped without a word
+    }
+    QString failure;
+    bool failed = false;
+    {
+        BotaoClicado = true;
+        struct Release {
+            bool& flag;
+            ~Release() { flag = false; }
+        } release{BotaoClicado};
+        session::runGuarded([&] { handler(Sender); },
+                            [&](const QString& text) {
+                                failure = text;
+                                failed = true;
+                            });
+    }
+    if (failed) {
+        MessageService::instance().error(this, failure);
+    }
+}
+
+} // namespace forms

@@ -1,0 +1,264 @@
+// The print frame: buttons, access keys, and the guard around the report form's handlers,
+// driven with real mouse and key events.
+#include "forms/messages.h"
+#include "forms/printform.h"
+#include "session/error.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using forms::MessageRecorder;
+using forms::TCF_Print_Form7;
+
+namespace
+{
+
+// A report form whose handlers are whatever the test says; B_Imprime runs the preview
+// handler, as the report forms bind it.
+class ProbeForm : public TCF_Print_Form7
+{
+public:
+    ProbeForm()
+    {
+        auto* layout = new QVBoxLayout(clientArea());
+        edit = new QLineEdit(this);
+        layout->addWidget(edit);
+        connect(edit, &QLineEdit::editingFinished, this, [this] { label = edit->text(); });
+    }
+    void B_VisualizaClick(QObject* Sender) override
+    {
+        TCF_Print_Form7::B_VisualizaClick(Sender);
+        ++runs;
+        senders.append(Sender);
+        if (handler) {
+            handler(Sender);
+        }
+    }
+    void B_ImprimeClick(QObject* Sender) override { B_VisualizaClick(Sender); }
+
+    QLineEdit* edit;
+    QString label; // what the edit's exit handler last wrote
+    std::function<void(QObject*)> handler;
+    int runs = 0;
+    QList<QObject*> senders;
+};
+
+class PrintFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    void click(QToolButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    MessageRecorder messages;
+    ProbeForm form;
+};
+
+TEST_F(PrintFormTest, ButtonsCaptionsHintsAndOrder)
+{
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Relatorio"));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(form.B_Visualiza->text(), QStringLiteral("&Visualiza"));
+    EXPECT_EQ(form.B_Imprime->text(), QStringLiteral("&Imprime"));
+    EXPECT_EQ(form.B_Sair->text(), QStringLiteral("&Sair"));
+    EXPECT_EQ(form.B_Visualiza->toolTip(), QStringLiteral("Exibir o relatório em vídeo"));
+    EXPECT_EQ(form.B_Imprime->toolTip(), QStringLiteral("Imprimir o relatório"));
+    EXPECT_EQ(form.B_Sair->toolTip(), QStringLiteral("Fechar a janela"));
+    for (QToolButton* b : {form.B_Visualiza, form.B_Imprime, form.B_Sair}) {
+        EXPECT_EQ(b->size(), QSize(65, 26));
+        EXPECT_TRUE(b->font().bold());
+    }
+    EXPECT_LT(form.B_Visualiza->x(), form.B_Imprime->x());
+    EXPECT_LT(form.B_Imprime->x(), form.Template_Separator2->x());
+    EXPECT_LT(form.Template_Separator2->x(), form.B_Sair->x());
+    EXPECT_EQ(form.Template_Separator2->width(), 8);
+    EXPECT_EQ(form.ToolBar1->height(), 30);
+}
+
+TEST_F(PrintFormTest, EachButtonRunsTheHandlerOnceWithItselfAsSender)
+{
+    click(form.B_Visualiza);
+    click(form.B_Imprime);
+    ASSERT_EQ(form.runs, 2);
+    EXPECT_EQ(form.senders[0], form.B_Visualiza);
+    EXPECT_EQ(form.senders[1], form.B_Imprime);
+    EXPECT_FALSE(form.botaoClicado());
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(PrintFormTest, AClickWhileTheHandlerRunsIsDropped)
+{
+    bool flagInside = false;
+    form.handler = [&](QObject*) {
+        if (form.runs > 1) {
+            return;
+        }
+        flagInside = form.botaoClicado();
+        // The report is being generated and pumps events: the user clicks again.
+        click(form.B_Visualiza);
+        click(form.B_Imprime);
+        form.Visualiza1->trigger();
+        QApplication::processEvents();
+    };
+    click(form.B_Visualiza);
+    EXPECT_TRUE(flagInside);
+    EXPECT_EQ(form.runs, 1);
+    EXPECT_FALSE(form.botaoClicado());
+    click(form.B_Visualiza);
+    EXPECT_EQ(form.runs, 2) << "the guard is released when the handler returns";
+}
+
+TEST_F(PrintFormTest, AFailedHandlerShowsItsErrorAfterTheGuardIsReleased)
+{
+    bool flagWhileShown = true;
+    messages.onShow = [&](const MessageRecorder::Message&) {
+        flagWhileShown = form.botaoClicado();
+    };
+    form.handler = [](QObject*) { throw session::Error(QStringLiteral("ORA-00942: tabela")); };
+    click(form.B_Visualiza);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].kind, MessageRecorder::Kind::Error);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("ORA-00942: tabela"));
+    EXPECT_FALSE(flagWhileShown);
+
+    form.handler = nullptr;
+    click(form.B_Visualiza);
+    EXPECT_EQ(form.runs, 2) << "after a failure the next click runs normally";
+    EXPECT_EQ(messages.messages.size(), 1);
+}
+
+TEST_F(PrintFormTest, ASilentAbortShowsNothing)
+{
+    form.handler = [](QObject*) { throw session::SilentAbort(); };
+    click(form.B_Visualiza);
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_FALSE(form.botaoClicado());
+}
+
+TEST_F(PrintFormTest, TheFocusedControlIsLeftBeforeTheHandlerRuns)
+{
+    QString seenText;
+    QString seenLabel;
+    form.handler = [&](QObject*) {
+        seenText = form.edit->text();
+        seenLabel = form.label;
+    };
+    form.edit->setFocus();
+    QTest::keyClicks(form.edit, QStringLiteral("101"));
+    click(form.B_Visualiza);
+    EXPECT_EQ(seenText, QStringLiteral("101"));
+    EXPECT_EQ(seenLabel, QStringLiteral("101")) << "the exit handler ran first";
+    EXPECT_FALSE(form.edit->hasFocus());
+}
+
+TEST_F(PrintFormTest, AccessKeysGoThroughTheGuard)
+{
+    form.edit->setFocus();
+    QTest::keyClick(&form, Qt::Key_V, Qt::AltModifier);
+    QTRY_COMPARE(form.runs, 1);
+    QTest::keyClick(&form, Qt::Key_I, Qt::AltModifier);
+    QTRY_COMPARE(form.runs, 2);
+    EXPECT_EQ(form.senders[0], form.B_Visualiza);
+    EXPECT_EQ(form.senders[1], form.B_Imprime);
+
+    bool reentered = false;
+    form.handler = [&](QObject*) {
+        if (form.runs > 3) {
+            reentered = true;
+            return;
+        }
+        QTest::keyClick(&form, Qt::Key_V, Qt::AltModifier);
+        QTest::qWait(300); // long enough for the access key's delayed click
+    };
+    QTest::keyClick(&form, Qt::Key_V, Qt::AltModifier);
+    QTRY_COMPARE(form.runs, 3);
+    QTest::qWait(300);
+    EXPECT_FALSE(reentered);
+    EXPECT_EQ(form.runs, 3);
+}
+
+TEST_F(PrintFormTest, TheUnattachedMenuNeverOpensAndItsShortcutsDoNothing)
+{
+    form.edit->setFocus();
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_I, Qt::CTRL | Qt::Key_P}) {
+        QTest::keyClick(form.edit, key.key(), key.keyboardModifiers());
+    }
+    QTest::keyClick(&form, Qt::Key_F4, Qt::ControlModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(form.runs, 0);
+    EXPECT_TRUE(form.isVisible());
+
+    QTest::mouseClick(form.clientArea(), Qt::RightButton);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QApplication::sendEvent(form.clientArea(), &menuEvent);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(form.Print_PopupMenu->isVisible());
+}
+
+TEST_F(PrintFormTest, MenuItemsClickTheirButtons)
+{
+    form.Visualiza1->trigger();
+    form.Imprime1->trigger();
+    ASSERT_EQ(form.runs, 2);
+    EXPECT_EQ(form.senders[0], form.B_Visualiza);
+    EXPECT_EQ(form.senders[1], form.B_Imprime);
+    form.Sair1->trigger();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST(PrintFormModal, SairEndsTheModalRun)
+{
+    ProbeForm form;
+    bool clickedSair = false;
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(form.B_Sair, Qt::LeftButton);
+        clickedSair = true;
+    });
+    QTimer::singleShot(5000, &form, [&] { form.done(-1); }); // a safety net, never expected
+    const int result = form.exec();
+    EXPECT_TRUE(clickedSair);
+    EXPECT_EQ(result, QDialog::Rejected);
+}
+
+TEST(PrintFormModal, AltSClosesTheForm)
+{
+    ProbeForm form;
+    QTimer::singleShot(0, [&] {
+        form.activateWindow();
+        if (QTest::qWaitForWindowActive(&form)) {
+            QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier);
+        }
+    });
+    QTimer::singleShot(5000, &form, [&] { form.done(-1); });
+    EXPECT_EQ(form.exec(), QDialog::Rejected);
+}
+
+TEST(PrintFormInstances, TwoFormsDoNotBlockEachOther)
+{
+    ProbeForm a;
+    ProbeForm b;
+    a.show();
+    b.show();
+    a.handler = [&](QObject*) { QTest::mouseClick(b.B_Visualiza, Qt::LeftButton); };
+    QTest::mouseClick(a.B_Visualiza, Qt::LeftButton);
+    EXPECT_EQ(a.runs, 1);
+    EXPECT_EQ(b.runs, 1);
+}
+
+} // namespace
