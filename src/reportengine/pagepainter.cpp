@@ -26,6 +26,8 @@ void PagePainter::paintPage(int page, QPainter& painter) const
     }
     const double scale = painter.device()->logicalDpiX() / kMmPerInch; // device units per mm
     painter.save();
+    lastTextStyle_ = -1;
+    lastShapeStyle_ = -1;
     painter.setOpacity(1.0); // below 1 the PDF engine would rasterize the page
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -63,20 +65,29 @@ void PagePainter::paintText(const DrawOp& op, QPainter& p, double scale, int pag
         return;
     }
     const TextStyle& style = doc_.textStyleAt(op.style);
-    p.setFont(style.font); // point sizes resolve against the device's own resolution
-    p.setPen(QColor::fromRgba(style.color));
+    if (lastTextStyle_ != op.style) {
+        lastTextStyle_ = op.style;
+        lastShapeStyle_ = -1;
+        p.setFont(style.font); // point sizes resolve against the device's own resolution
+        p.setPen(QColor::fromRgba(style.color));
+    }
     const Qt::Alignment h = op.align == 1   ? Qt::AlignRight
                             : op.align == 2 ? Qt::AlignHCenter
                                             : Qt::AlignLeft;
-    const QStringList lines = text.split('\n');
     const QRectF box = scaled(op, scale);
+    const int flags = int(h | Qt::AlignTop) | Qt::TextDontClip;
+    if (!text.contains('\n')) {
+        // Never clipped: right-aligned texts (page count) grow leftwards.
+        p.drawText(box, flags, text);
+        return;
+    }
+    const QStringList lines = text.split('\n');
     // Lines follow the layout's own line height, whatever the device's hinted metrics say.
     const double step = lines.size() > 1 ? TextMeasurer::lineHeight(style.font) * scale : 0;
     for (int i = 0; i < lines.size(); ++i) {
         const QRectF lineBox(box.x(), box.y() + i * step, box.width(),
                              step > 0 ? step : box.height());
-        // Never clipped: right-aligned texts (page count) grow leftwards.
-        p.drawText(lineBox, int(h | Qt::AlignTop | Qt::TextDontClip), lines[i]);
+        p.drawText(lineBox, flags, lines[i]);
     }
 }
 
@@ -87,15 +98,20 @@ void PagePainter::paintBox(const DrawOp& op, QPainter& p, double scale) const
         return;
     }
     QRectF r = scaled(op, scale);
-    if (s.hasBorder) {
-        const double w = s.borderWidthPt / 72.0 * kMmPerInch * scale;
-        p.setPen(QPen(QColor::fromRgba(s.border), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        // The border lies inside the box, as on the template.
-        r.adjust(w / 2, w / 2, -w / 2, -w / 2);
-    } else {
-        p.setPen(Qt::NoPen);
+    const double w = s.hasBorder ? s.borderWidthPt / 72.0 * kMmPerInch * scale : 0;
+    if (lastShapeStyle_ != op.style) {
+        lastShapeStyle_ = op.style;
+        lastTextStyle_ = -1;
+        if (s.hasBorder) {
+            p.setPen(
+                QPen(QColor::fromRgba(s.border), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        } else {
+            p.setPen(Qt::NoPen);
+        }
+        p.setBrush(s.hasFill ? QBrush(QColor::fromRgba(s.fill)) : QBrush(Qt::NoBrush));
     }
-    p.setBrush(s.hasFill ? QBrush(QColor::fromRgba(s.fill)) : QBrush(Qt::NoBrush));
+    // The border lies inside the box, as on the template.
+    r.adjust(w / 2, w / 2, -w / 2, -w / 2);
     p.drawRect(r);
 }
 
@@ -106,6 +122,8 @@ void PagePainter::paintLine(const DrawOp& op, QPainter& p, double scale) const
         return;
     }
     const double w = s.borderWidthPt / 72.0 * kMmPerInch * scale;
+    lastShapeStyle_ = -1;
+    lastTextStyle_ = -1;
     p.setPen(QPen(QColor::fromRgba(s.border), w, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(op.x * scale, op.y * scale),
                QPointF((op.x + op.w) * scale, (op.y + op.h) * scale));

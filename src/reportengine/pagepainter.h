@@ -26,6 +26,9 @@ private:
     void paintImage(const DrawOp& op, QPainter& p, double scale) const;
 
     const Document& doc_;
+    // Pen, brush and font are set only when the style changes (costly on a PDF device).
+    mutable int lastTextStyle_ = -1;
+    mutable int lastShapeStyle_ = -1;
 };
 
 } // namespace reportengine

@@ -16,15 +16,39 @@ namespace
 constexpr double kReferencePixels = 2048.0;
 constexpr double kMmPerPoint = 25.4 / 72.0;
 
-const QFontMetricsF& metricsFor(const QFont& font)
+// Advances of single characters, measured once per font: texts are summed from them (kerning
+// is off), which keeps layout linear in the text's length.
+class FontMeasures
 {
-    static QHash<QString, std::shared_ptr<QFontMetricsF>> cache;
+public:
+    explicit FontMeasures(const QFont& reference) : metrics_(reference) {}
+
+    double advance(QChar c)
+    {
+        auto it = advances_.constFind(c.unicode());
+        if (it != advances_.constEnd()) {
+            return *it;
+        }
+        const double a = metrics_.horizontalAdvance(c);
+        advances_.insert(c.unicode(), a);
+        return a;
+    }
+    double height() const { return metrics_.height(); }
+
+private:
+    QFontMetricsF metrics_;
+    QHash<char16_t, double> advances_;
+};
+
+FontMeasures& measuresFor(const QFont& font)
+{
+    static QHash<QString, std::shared_ptr<FontMeasures>> cache;
     QFont reference = TextMeasurer::layoutFont(font);
     reference.setPixelSize(int(kReferencePixels));
     const QString key = reference.key();
     auto it = cache.find(key);
     if (it == cache.end()) {
-        it = cache.insert(key, std::make_shared<QFontMetricsF>(reference));
+        it = cache.insert(key, std::make_shared<FontMeasures>(reference));
     }
     return **it;
 }
@@ -47,22 +71,26 @@ QFont TextMeasurer::layoutFont(const QFont& font)
 
 double TextMeasurer::width(const QFont& font, const QString& text)
 {
-    return metricsFor(font).horizontalAdvance(text) * mmPerUnit(font);
+    FontMeasures& m = measuresFor(font);
+    double units = 0;
+    for (QChar c : text) {
+        units += m.advance(c);
+    }
+    return units * mmPerUnit(font);
 }
 
 double TextMeasurer::lineHeight(const QFont& font)
 {
-    return metricsFor(font).height() * mmPerUnit(font);
+    return measuresFor(font).height() * mmPerUnit(font);
 }
 
 QStringList TextMeasurer::wrap(const QFont& font, const QString& text, double widthMm,
                                WrapMode mode)
 {
     QStringList lines;
-    const QFontMetricsF& fm = metricsFor(font);
+    FontMeasures& m = measuresFor(font);
     const double limit = widthMm / mmPerUnit(font) + 1e-6;
-    for (const QString& paragraph : text.split('\n')) {
-        QString rest = paragraph;
+    for (QString rest : text.split('\n')) {
         if (rest.endsWith('\r')) {
             rest.chop(1);
         }
@@ -70,34 +98,43 @@ QStringList TextMeasurer::wrap(const QFont& font, const QString& text, double wi
             lines << rest;
             continue;
         }
-        while (fm.horizontalAdvance(rest) > limit && rest.size() > 1) {
-            // Longest prefix that fits, by growing one character at a time from a guess.
-            int fit = 1;
-            while (fit < rest.size() && fm.horizontalAdvance(rest.left(fit + 1)) <= limit) {
-                ++fit;
+        int start = 0;
+        while (start < rest.size()) {
+            // Longest run from `start` that fits; at least one character.
+            double used = 0;
+            int end = start;
+            while (end < rest.size() && (end == start || used + m.advance(rest[end]) <= limit)) {
+                used += m.advance(rest[end]);
+                ++end;
             }
-            int cut = fit;
+            if (end == rest.size()) {
+                lines << rest.mid(start);
+                break;
+            }
+            int cut = end;
             if (mode == WrapMode::Word) {
-                const int space = int(rest.lastIndexOf(' ', fit));
-                if (space > 0) {
+                const int space = int(rest.lastIndexOf(' ', end));
+                if (space > start) {
                     cut = space;
                 }
             }
-            QString line = rest.left(cut);
+            QString line = rest.mid(start, cut - start);
             if (mode == WrapMode::Word) {
                 while (line.endsWith(' ')) {
                     line.chop(1);
                 }
             }
             lines << line;
-            rest = rest.mid(cut);
+            start = cut;
             if (mode == WrapMode::Word) {
-                while (rest.startsWith(' ')) {
-                    rest.remove(0, 1);
+                while (start < rest.size() && rest[start] == ' ') {
+                    ++start;
                 }
             }
         }
-        lines << rest;
+        if (rest.isEmpty()) {
+            lines << QString();
+        }
     }
     return lines;
 }
