@@ -5,11 +5,6 @@
 namespace erpdb
 {
 
-bool SqlToken::isWord(const char* upper) const
-{
-    return kind == Word && text.compare(QLatin1String(upper), Qt::CaseInsensitive) == 0;
-}
-
 namespace
 {
 
@@ -24,7 +19,7 @@ bool isWordChar(QChar c)
 }
 
 // Index just past the literal or quoted identifier starting at i (quote doubled inside).
-int endOfQuoted(const QString& sql, int i, QChar quote)
+int endOfQuoted(QStringView sql, int i, QChar quote)
 {
     int j = i + 1;
     while (j < sql.size()) {
@@ -43,37 +38,33 @@ int endOfQuoted(const QString& sql, int i, QChar quote)
 
 } // namespace
 
-std::vector<SqlToken> tokenizeSql(const QString& sql, QString* trailing)
+std::vector<SqlToken> tokenizeSql(QStringView sql, QStringView* trailing)
 {
     std::vector<SqlToken> tokens;
-    QString leading;
+    tokens.reserve(size_t(sql.size() / 4));
+    int leadingStart = 0;
     int i = 0;
-    const int n = sql.size();
+    const int n = int(sql.size());
     while (i < n) {
         const QChar c = sql[i];
         if (c.isSpace()) {
-            leading += c;
             ++i;
             continue;
         }
         if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            int j = sql.indexOf(u'\n', i);
-            j = j < 0 ? n : j;
-            leading += sql.mid(i, j - i);
-            i = j;
+            int j = int(sql.indexOf(u'\n', i));
+            i = j < 0 ? n : j;
             continue;
         }
         if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const int j = sql.indexOf(QLatin1String("*/"), i + 2);
+            const int j = int(sql.indexOf(QLatin1String("*/"), i + 2));
             if (j < 0) {
                 throw DatabaseError("ORA-01742: comment not properly terminated");
             }
-            leading += sql.mid(i, j + 2 - i);
             i = j + 2;
             continue;
         }
-        SqlToken t{SqlToken::Symbol, {}, leading};
-        leading.clear();
+        SqlToken t{SqlToken::Symbol, {}, sql.mid(leadingStart, i - leadingStart)};
         int j = i + 1;
         if (c == u'\'' || c == u'"') {
             j = endOfQuoted(sql, i, c);
@@ -107,7 +98,7 @@ std::vector<SqlToken> tokenizeSql(const QString& sql, QString* trailing)
             t.kind = SqlToken::Bind;
         } else {
             static const char* const twoChar[] = {"||", "<=", ">=", "<>", "!=", "^=", ":="};
-            const QString pair = sql.mid(i, 2);
+            const QStringView pair = sql.mid(i, 2);
             for (const char* s : twoChar) {
                 if (pair == QLatin1String(s)) {
                     j = i + 2;
@@ -118,11 +109,12 @@ std::vector<SqlToken> tokenizeSql(const QString& sql, QString* trailing)
             }
         }
         t.text = sql.mid(i, j - i);
-        tokens.push_back(std::move(t));
+        tokens.push_back(t);
         i = j;
+        leadingStart = i;
     }
     if (trailing) {
-        *trailing = leading;
+        *trailing = sql.mid(leadingStart);
     }
     return tokens;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <cstring>
 #include <vector>
 
 namespace erpdb
@@ -18,16 +20,23 @@ struct SqlToken {
         Symbol, // operators and punctuation: ( ) , . || <= >= <> != ; * / + - = < > (+)
     };
     Kind kind;
-    QString text;
-    QString leading; // whitespace and comments before the token, kept verbatim
+    QStringView text;    // views into the statement's text, which outlives the tokens
+    QStringView leading; // whitespace and comments before the token, kept verbatim
 
-    bool isWord(const char* upper) const;
-    bool isSymbol(const char* s) const { return kind == Symbol && text == QLatin1String(s); }
-    QString upper() const { return text.toUpper(); }
+    template <size_t N> bool isWord(const char (&upper)[N]) const
+    {
+        return kind == Word && text.size() == qsizetype(N - 1) &&
+               text.compare(QLatin1String(upper, N - 1), Qt::CaseInsensitive) == 0;
+    }
+    template <size_t N> bool isSymbol(const char (&s)[N]) const
+    {
+        return kind == Symbol && text == QLatin1String(s, N - 1);
+    }
+    QString upper() const { return kind == Word ? text.toString().toUpper() : text.toString(); }
 };
 
 // Tokenizes sql; the trailing whitespace and comments come back in trailing.
 // Throws DatabaseError on an unterminated literal, quoted identifier or comment.
-std::vector<SqlToken> tokenizeSql(const QString& sql, QString* trailing = nullptr);
+std::vector<SqlToken> tokenizeSql(QStringView sql, QStringView* trailing = nullptr);
 
 } // namespace erpdb

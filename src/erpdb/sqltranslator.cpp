@@ -22,12 +22,18 @@ namespace
 struct Node {
     enum Type { Tok, Group, Case };
     Type type = Tok;
-    SqlToken tok;   // the token, '(' or CASE
-    SqlToken close; // ')' or END
+    const SqlToken* tok = nullptr;   // the token, '(' or CASE
+    const SqlToken* close = nullptr; // ')' or END
     std::vector<Node> children;
 
-    bool isWord(const char* w) const { return type == Tok && tok.isWord(w); }
-    bool isSymbol(const char* s) const { return type == Tok && tok.isSymbol(s); }
+    template <size_t N> bool isWord(const char (&w)[N]) const
+    {
+        return type == Tok && tok->isWord(w);
+    }
+    template <size_t N> bool isSymbol(const char (&s)[N]) const
+    {
+        return type == Tok && tok->isSymbol(s);
+    }
 };
 using Seq = std::vector<Node>;
 
@@ -49,7 +55,7 @@ Seq buildNodes(const std::vector<SqlToken>& tokens, size_t& i, const char* close
             fail(QStringLiteral("ORA-00933: SQL command not properly ended"));
         }
         Node n;
-        n.tok = t;
+        n.tok = &t;
         ++i;
         const bool group = t.isSymbol("(");
         const bool caseBlock = t.isWord("CASE");
@@ -60,31 +66,50 @@ Seq buildNodes(const std::vector<SqlToken>& tokens, size_t& i, const char* close
                 fail(group ? QStringLiteral("ORA-00907: missing right parenthesis")
                            : QStringLiteral("ORA-00905: missing keyword"));
             }
-            n.close = tokens[i++];
+            n.close = &tokens[i++];
         }
         seq.push_back(std::move(n));
     }
     return seq;
 }
 
-bool isKeyword(const QString& upper)
+bool isKeyword(QStringView word)
 {
-    static const QSet<QString> keywords = {
-        "SELECT",    "FROM",   "WHERE",   "AND",       "OR",       "NOT",     "ON",     "AS",
-        "IN",        "IS",     "LIKE",    "BETWEEN",   "EXISTS",   "GROUP",   "BY",     "ORDER",
-        "HAVING",    "UNION",  "ALL",     "INTERSECT", "MINUS",    "JOIN",    "LEFT",   "RIGHT",
-        "INNER",     "OUTER",  "FULL",    "CROSS",     "DISTINCT", "WHEN",    "THEN",   "ELSE",
-        "END",       "CASE",   "ASC",     "DESC",      "NULLS",    "FIRST",   "LAST",   "OVER",
-        "PARTITION", "INSERT", "INTO",    "VALUES",    "UPDATE",   "SET",     "DELETE", "WITH",
-        "ESCAPE",    "PRIOR",  "ROWS",    "RANGE",     "USING",    "NATURAL", "LIMIT",  "OFFSET",
-        "FETCH",     "FOR",    "CONNECT", "START",     "ANY",      "SOME"};
-    return keywords.contains(upper);
+    static const QLatin1String keywords[] = {
+        QLatin1String("SELECT"), QLatin1String("FROM"),      QLatin1String("WHERE"),
+        QLatin1String("AND"),    QLatin1String("OR"),        QLatin1String("NOT"),
+        QLatin1String("ON"),     QLatin1String("AS"),        QLatin1String("IN"),
+        QLatin1String("IS"),     QLatin1String("LIKE"),      QLatin1String("BETWEEN"),
+        QLatin1String("EXISTS"), QLatin1String("GROUP"),     QLatin1String("BY"),
+        QLatin1String("ORDER"),  QLatin1String("HAVING"),    QLatin1String("UNION"),
+        QLatin1String("ALL"),    QLatin1String("INTERSECT"), QLatin1String("MINUS"),
+        QLatin1String("JOIN"),   QLatin1String("LEFT"),      QLatin1String("RIGHT"),
+        QLatin1String("INNER"),  QLatin1String("OUTER"),     QLatin1String("FULL"),
+        QLatin1String("CROSS"),  QLatin1String("DISTINCT"),  QLatin1String("WHEN"),
+        QLatin1String("THEN"),   QLatin1String("ELSE"),      QLatin1String("END"),
+        QLatin1String("CASE"),   QLatin1String("ASC"),       QLatin1String("DESC"),
+        QLatin1String("NULLS"),  QLatin1String("FIRST"),     QLatin1String("LAST"),
+        QLatin1String("OVER"),   QLatin1String("PARTITION"), QLatin1String("INSERT"),
+        QLatin1String("INTO"),   QLatin1String("VALUES"),    QLatin1String("UPDATE"),
+        QLatin1String("SET"),    QLatin1String("DELETE"),    QLatin1String("WITH"),
+        QLatin1String("ESCAPE"), QLatin1String("PRIOR"),     QLatin1String("ROWS"),
+        QLatin1String("RANGE"),  QLatin1String("USING"),     QLatin1String("NATURAL"),
+        QLatin1String("LIMIT"),  QLatin1String("OFFSET"),    QLatin1String("FETCH"),
+        QLatin1String("FOR"),    QLatin1String("CONNECT"),   QLatin1String("START"),
+        QLatin1String("ANY"),    QLatin1String("SOME"),
+    };
+    for (const QLatin1String& k : keywords) {
+        if (word.size() == k.size() && word.compare(k, Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool isName(const Node& n)
 {
-    return n.type == Node::Tok && ((n.tok.kind == SqlToken::Word && !isKeyword(n.tok.upper())) ||
-                                   n.tok.kind == SqlToken::Quoted);
+    return n.type == Node::Tok && ((n.tok->kind == SqlToken::Word && !isKeyword(n.tok->text)) ||
+                                   n.tok->kind == SqlToken::Quoted);
 }
 
 // End (exclusive) of the dotted name starting at i: a.b.c
@@ -101,7 +126,8 @@ QString dottedName(const Seq& seq, size_t begin, size_t end)
 {
     QString name;
     for (size_t k = begin; k < end; ++k) {
-        name += seq[k].tok.kind == SqlToken::Quoted ? seq[k].tok.text : seq[k].tok.upper();
+        name += seq[k].tok->kind == SqlToken::Quoted ? seq[k].tok->text.toString()
+                                                     : seq[k].tok->upper();
     }
     return name;
 }
@@ -110,14 +136,9 @@ QString dottedName(const Seq& seq, size_t begin, size_t end)
 
 bool endsFromClause(const Node& n)
 {
-    static const char* const enders[] = {"WHERE", "GROUP", "ORDER",     "HAVING", "CONNECT",
-                                         "START", "UNION", "INTERSECT", "MINUS",  "FETCH"};
-    for (const char* e : enders) {
-        if (n.isWord(e)) {
-            return true;
-        }
-    }
-    return n.isSymbol(";");
+    return n.isWord("WHERE") || n.isWord("GROUP") || n.isWord("ORDER") || n.isWord("HAVING") ||
+           n.isWord("CONNECT") || n.isWord("START") || n.isWord("UNION") || n.isWord("INTERSECT") ||
+           n.isWord("MINUS") || n.isWord("FETCH") || n.isSymbol(";");
 }
 
 bool isJoinWord(const Node& n)
@@ -127,19 +148,20 @@ bool isJoinWord(const Node& n)
 }
 
 // Qualifiers (a in a.b) used in seq, not looking into sub-queries.
-void collectQualifiers(const Seq& seq, QList<QPair<QString, QString>>& out)
+void collectQualifiers(const Seq& seq, size_t begin, size_t end,
+                       QList<QPair<QString, QString>>& out)
 {
-    for (size_t k = 0; k < seq.size(); ++k) {
+    for (size_t k = begin; k < end; ++k) {
         const Node& n = seq[k];
         if (n.type != Node::Tok) {
             const bool subquery = !n.children.empty() && n.children.front().isWord("SELECT");
             if (!subquery) {
-                collectQualifiers(n.children, out);
+                collectQualifiers(n.children, 0, n.children.size(), out);
             }
             continue;
         }
-        if (isName(n) && k + 2 < seq.size() && seq[k + 1].isSymbol(".") && isName(seq[k + 2])) {
-            out.append({n.tok.upper(), seq[k + 2].tok.upper()});
+        if (isName(n) && k + 2 < end && seq[k + 1].isSymbol(".") && isName(seq[k + 2])) {
+            out.append({n.tok->upper(), seq[k + 2].tok->upper()});
             k += 2;
         }
     }
@@ -166,9 +188,9 @@ void checkFromClause(const Seq& seq, size_t begin, size_t end)
         }
         if (expectTable && (isName(n) || n.type == Node::Group)) {
             size_t j = n.type == Node::Group ? k + 1 : dottedEnd(seq, k);
-            QString alias = n.type == Node::Group ? QString() : seq[j - 1].tok.upper();
+            QString alias = n.type == Node::Group ? QString() : seq[j - 1].tok->upper();
             if (j < end && isName(seq[j])) {
-                alias = seq[j].tok.upper();
+                alias = seq[j].tok->upper();
                 ++j;
             }
             if (!alias.isEmpty()) {
@@ -188,9 +210,8 @@ void checkFromClause(const Seq& seq, size_t begin, size_t end)
             while (j < end && !isJoinWord(seq[j]) && !seq[j].isSymbol(",")) {
                 ++j;
             }
-            Seq cond(seq.begin() + k + 1, seq.begin() + j);
             QList<QPair<QString, QString>> qualifiers;
-            collectQualifiers(cond, qualifiers);
+            collectQualifiers(seq, k + 1, j, qualifiers);
             for (const auto& q : qualifiers) {
                 if (earlier.contains(q.first) && !current.contains(q.first)) {
                     fail(QStringLiteral("ORA-00904: \"%1\".\"%2\": invalid identifier")
@@ -266,7 +287,7 @@ private:
             *primary = true;
             return i + 1;
         }
-        switch (n.tok.kind) {
+        switch (n.tok->kind) {
         case SqlToken::String:
         case SqlToken::Number:
         case SqlToken::Bind:
@@ -274,7 +295,7 @@ private:
             return i + 1;
         case SqlToken::Word:
         case SqlToken::Quoted: {
-            if (n.tok.kind == SqlToken::Word && isKeyword(n.tok.upper()) && !n.isWord("NULL")) {
+            if (n.tok->kind == SqlToken::Word && isKeyword(n.tok->text) && !n.isWord("NULL")) {
                 return i + 1;
             }
             *primary = true;
@@ -317,7 +338,7 @@ private:
         QStringList operands;
         bool primary = true;
         size_t e = spanEnd(s, i, &primary);
-        const QString lead = s[i].tok.leading;
+        const QString lead = s[i].tok->leading.toString();
         operands << primaryText(s, i, e).mid(lead.size());
         while (e + 1 < end && s[e].isSymbol("||")) {
             const size_t next = e + 1;
@@ -364,44 +385,50 @@ private:
         return j;
     }
 
+    static QString cat(QStringView a, QStringView b)
+    {
+        QString out;
+        out.reserve(a.size() + b.size());
+        out += a;
+        out += b;
+        return out;
+    }
+
     QString single(const Node& n)
     {
-        if (n.type == Node::Group) {
-            return n.tok.leading + QLatin1Char('(') + seq(n.children) + n.close.leading +
-                   QLatin1Char(')');
+        if (n.type != Node::Tok) {
+            QString out = n.tok->leading.toString();
+            out += n.type == Node::Group ? QStringView(u"(") : n.tok->text;
+            out += seq(n.children);
+            out += n.close->leading;
+            out += n.type == Node::Group ? QStringView(u")") : n.close->text;
+            return out;
         }
-        if (n.type == Node::Case) {
-            return n.tok.leading + n.tok.text + seq(n.children) + n.close.leading + n.close.text;
-        }
-        const SqlToken& t = n.tok;
+        const SqlToken& t = *n.tok;
         switch (t.kind) {
         case SqlToken::String:
-            return t.text == QLatin1String("''") ? t.leading + QStringLiteral("NULL")
-                                                 : t.leading + t.text;
+            return cat(t.leading, t.text == QLatin1String("''") ? QStringView(u"NULL") : t.text);
         case SqlToken::Bind:
-            return t.leading + t.text.toUpper();
+            return cat(t.leading, t.text.toString().toUpper());
         case SqlToken::Symbol:
-            if (t.text == QLatin1String("/")) {
-                return t.leading + QStringLiteral("* 1.0 /");
-            }
-            return t.leading + t.text;
+            return cat(t.leading, t.text == QLatin1String("/") ? QStringView(u"* 1.0 /") : t.text);
         default:
-            return t.leading + t.text;
+            return cat(t.leading, t.text);
         }
     }
 
     QString primaryText(const Seq& s, size_t begin, size_t end)
     {
         const Node& first = s[begin];
-        if (first.type != Node::Tok || first.tok.kind == SqlToken::String ||
-            first.tok.kind == SqlToken::Number || first.tok.kind == SqlToken::Bind) {
+        if (first.type != Node::Tok || first.tok->kind == SqlToken::String ||
+            first.tok->kind == SqlToken::Number || first.tok->kind == SqlToken::Bind) {
             return single(first);
         }
         const bool call = s[end - 1].type == Node::Group;
         const size_t nameEnd = call ? end - 1 : end;
         const QString name = dottedName(s, begin, nameEnd);
         const Node* args = call ? &s[end - 1] : nullptr;
-        const QString lead = first.tok.leading;
+        const QString lead = first.tok->leading.toString();
         if (nameEnd - begin > 1 && routines_.contains(name)) {
             return lead + flatRoutineName(name) +
                    (args ? single(*args).trimmed() : QStringLiteral("()"));
@@ -413,8 +440,8 @@ private:
             }
             fail(QStringLiteral("ORA-00904: %1: invalid identifier").arg(parts.join(u'.')));
         }
-        if (nameEnd - begin == 1 && first.tok.kind == SqlToken::Word) {
-            const QString word = first.tok.upper();
+        if (nameEnd - begin == 1 && first.tok->kind == SqlToken::Word) {
+            const QString word = first.tok->upper();
             if (!args && word == QLatin1String("SYSDATE")) {
                 return lead + QStringLiteral("ORA_SYSDATE()");
             }
@@ -435,35 +462,47 @@ private:
         return out;
     }
 
-    static std::vector<Seq> splitArgs(const Node& group)
+    // An argument of a call: a range of the group's children.
+    struct Arg {
+        const Seq* seq;
+        size_t begin, end;
+        bool empty() const { return begin == end; }
+        const Node& at(size_t k) const { return (*seq)[begin + k]; }
+        size_t size() const { return end - begin; }
+    };
+
+    static std::vector<Arg> splitArgs(const Node& group)
     {
-        std::vector<Seq> args(1);
-        for (const Node& n : group.children) {
-            if (n.isSymbol(",")) {
-                args.emplace_back();
-            } else {
-                args.back().push_back(n);
+        std::vector<Arg> args;
+        size_t start = 0;
+        for (size_t k = 0; k < group.children.size(); ++k) {
+            if (group.children[k].isSymbol(",")) {
+                args.push_back({&group.children, start, k});
+                start = k + 1;
             }
         }
+        args.push_back({&group.children, start, group.children.size()});
         return args;
     }
+
+    QString arg(const Arg& a) { return spans(*a.seq, a.begin, a.end).trimmed(); }
 
     // DECODE compares NULL with NULL as equal and evaluates only the branch it returns.
     QString decode(const Node& group)
     {
-        const std::vector<Seq> args = splitArgs(group);
+        const std::vector<Arg> args = splitArgs(group);
         if (args.size() < 3) {
             fail(QStringLiteral("ORA-00938: not enough arguments for function"));
         }
-        const QString expr = seq(args[0]).trimmed();
+        const QString expr = arg(args[0]);
         QString out = QStringLiteral("(CASE");
         size_t k = 1;
         for (; k + 1 < args.size(); k += 2) {
             out += QStringLiteral(" WHEN (%1) IS (%2) THEN (%3)")
-                       .arg(expr, seq(args[k]).trimmed(), seq(args[k + 1]).trimmed());
+                       .arg(expr, arg(args[k]), arg(args[k + 1]));
         }
         if (k < args.size()) {
-            out += QStringLiteral(" ELSE (%1)").arg(seq(args[k]).trimmed());
+            out += QStringLiteral(" ELSE (%1)").arg(arg(args[k]));
         }
         return out + QStringLiteral(" END)");
     }
@@ -472,39 +511,39 @@ private:
     // when the first argument shows it, and is passed on as a hint.
     QString nvl(const Node& group)
     {
-        const std::vector<Seq> args = splitArgs(group);
+        const std::vector<Arg> args = splitArgs(group);
         if (args.size() != 2) {
             fail(QStringLiteral("ORA-00909: invalid number of arguments"));
         }
         return QStringLiteral("NVL(%1, %2, '%3')")
-            .arg(seq(args[0]).trimmed(), seq(args[1]).trimmed(), typeHint(args[0]));
+            .arg(arg(args[0]), arg(args[1]), typeHint(args[0]));
     }
 
-    static QString typeHint(const Seq& arg)
+    static QString typeHint(const Arg& a)
     {
-        if (arg.empty()) {
+        if (a.empty()) {
             return {};
         }
-        for (const Node& n : arg) {
-            if (n.isSymbol("||")) {
+        for (size_t k = 0; k < a.size(); ++k) {
+            if (a.at(k).isSymbol("||")) {
                 return QStringLiteral("T");
             }
         }
-        const Node& first = arg.front();
+        const Node& first = a.at(0);
         if (first.type != Node::Tok) {
             return {};
         }
-        if (first.tok.kind == SqlToken::String) {
+        if (first.tok->kind == SqlToken::String) {
             return QStringLiteral("T");
         }
-        if (first.tok.kind == SqlToken::Number) {
+        if (first.tok->kind == SqlToken::Number) {
             return QStringLiteral("N");
         }
         static const QSet<QString> text = {"TO_CHAR", "SUBSTR",    "TRIM",  "UPPER", "LOWER",
                                            "REPLACE", "WM_CONCAT", "LTRIM", "RTRIM"};
         static const QSet<QString> number = {"COUNT", "SUM", "TO_NUMBER", "ROUND", "LENGTH"};
-        const QString w = first.tok.upper();
-        if (arg.size() > 1 && arg[1].type == Node::Group) {
+        const QString& w = first.tok->upper();
+        if (a.size() > 1 && a.at(1).type == Node::Group) {
             if (text.contains(w)) {
                 return QStringLiteral("T");
             }
@@ -546,11 +585,11 @@ std::vector<SqlToken> anonymousBlock(std::vector<SqlToken> tokens, const QString
         fail(QStringLiteral("PLS-00103: Encountered the symbol \"%1\"").arg(call[k].text));
     }
     std::vector<SqlToken> out;
-    out.push_back(SqlToken{SqlToken::Word, QStringLiteral("SELECT"), tokens[0].leading});
-    call.front().leading = QStringLiteral(" ");
+    out.push_back(SqlToken{SqlToken::Word, u"SELECT", tokens[0].leading});
+    call.front().leading = u" ";
     out.insert(out.end(), call.begin(), call.end());
-    out.push_back(SqlToken{SqlToken::Word, QStringLiteral("FROM"), QStringLiteral(" ")});
-    out.push_back(SqlToken{SqlToken::Word, QStringLiteral("DUAL"), QStringLiteral(" ")});
+    out.push_back(SqlToken{SqlToken::Word, u"FROM", u" "});
+    out.push_back(SqlToken{SqlToken::Word, u"DUAL", u" "});
     return out;
 }
 
@@ -568,7 +607,7 @@ QString setRole(const std::vector<SqlToken>& t)
          t[5].kind != SqlToken::Number)) {
         fail(QStringLiteral("ORA-01979: missing or invalid password for role"));
     }
-    QString password = t[5].text;
+    QString password = t[5].text.toString();
     if (t[5].kind == SqlToken::Quoted) {
         password = password.mid(1, password.size() - 2).replace(QLatin1String("\"\""), "\"");
     }
@@ -580,7 +619,7 @@ QString setRole(const std::vector<SqlToken>& t)
 
 QString translateOracleSql(const QString& sql, const QStringList& routines)
 {
-    QString trailing;
+    QStringView trailing;
     std::vector<SqlToken> tokens = tokenizeSql(sql, &trailing);
     if (tokens.empty()) {
         fail(QStringLiteral("ORA-00900: invalid SQL statement"));
@@ -590,17 +629,16 @@ QString translateOracleSql(const QString& sql, const QStringList& routines)
     }
     if (tokens[0].isWord("BEGIN")) {
         tokens = anonymousBlock(std::move(tokens), routines);
-        trailing.clear();
+        trailing = {};
     }
     if (tokens[0].isWord("DELETE") && tokens.size() > 1 && !tokens[1].isWord("FROM")) {
-        tokens.insert(tokens.begin() + 1,
-                      SqlToken{SqlToken::Word, QStringLiteral("FROM"), QStringLiteral(" ")});
+        tokens.insert(tokens.begin() + 1, SqlToken{SqlToken::Word, u"FROM", u" "});
     }
     size_t i = 0;
     const Seq root = buildNodes(tokens, i, nullptr);
     checkSeq(root);
     Emitter emitter(routines);
-    return emitter.seq(root) + trailing;
+    return emitter.seq(root) + trailing.toString();
 }
 
 } // namespace erpdb
