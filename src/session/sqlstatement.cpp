@@ -46,8 +46,8 @@ SqlStatement::SqlStatement(const QSqlDatabase& db, const QString& oracleSql)
 void SqlStatement::prepare(const QString& oracleSql)
 {
     sql_ = embedded_ ? erpdb::translate(oracleSql) : oracleSql;
-    for (const QString& name : bindNames(sql_)) {
-        spelling_.insert(name.toUpper(), name);
+    for (const QString& name : bindSpellings(sql_)) {
+        spellings_[name.toUpper()].append(name);
     }
     query_.setForwardOnly(true);
     if (!query_.prepare(sql_)) {
@@ -58,7 +58,7 @@ void SqlStatement::prepare(const QString& oracleSql)
 void SqlStatement::bind(const QString& name, const QVariant& value)
 {
     const QString key = name.startsWith(u':') ? name.mid(1).toUpper() : name.toUpper();
-    if (!spelling_.contains(key)) {
+    if (!spellings_.contains(key)) {
         throw Error(QStringLiteral("Parameter '%1' not found").arg(name));
     }
     values_.insert(key, value);
@@ -66,7 +66,7 @@ void SqlStatement::bind(const QString& name, const QVariant& value)
 
 void SqlStatement::exec()
 {
-    for (auto it = spelling_.cbegin(); it != spelling_.cend(); ++it) {
+    for (auto it = spellings_.cbegin(); it != spellings_.cend(); ++it) {
         QVariant value = values_.value(it.key());
         const int type = value.typeId();
         if (type == QMetaType::QString && value.toString().isEmpty()) {
@@ -76,7 +76,9 @@ void SqlStatement::exec()
         } else if (embedded_ && type == QMetaType::QDate) {
             value = erpdb::toDbText(value.toDate().startOfDay());
         }
-        query_.bindValue(QLatin1Char(':') + it.value(), value);
+        for (const QString& spelling : it.value()) {
+            query_.bindValue(QLatin1Char(':') + spelling, value);
+        }
     }
     if (observer_) {
         observer_(observedText_);

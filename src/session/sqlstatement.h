@@ -44,7 +44,7 @@ private:
     bool embedded_ = false;
     QString sql_;
     QSqlQuery query_;
-    QHash<QString, QString> spelling_; // upper-case name -> name as written in sql_
+    QHash<QString, QStringList> spellings_; // upper-case name -> names as written in sql_
     QHash<QString, QVariant> values_;
     std::function<void(const QString&)> observer_;
     QString observedText_;

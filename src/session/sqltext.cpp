@@ -71,6 +71,20 @@ QStringList bindNames(const QString& sql)
     return names;
 }
 
+QStringList bindSpellings(const QString& sql)
+{
+    QStringList names;
+    scan(
+        sql,
+        [&](const QString& name) {
+            if (!names.contains(name)) {
+                names.append(name);
+            }
+        },
+        [](const QString&) {});
+    return names;
+}
+
 QSet<QString> quotedIdentifiers(const QString& sql)
 {
     QSet<QString> quoted;

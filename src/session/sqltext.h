@@ -11,6 +11,8 @@ namespace session
 // Bind names (":Chave" gives "Chave") in order of first appearance, each once. String
 // literals, quoted identifiers and comments are skipped; "::" and ":=" are not binds.
 QStringList bindNames(const QString& sql);
+// Every distinct spelling of every bind (":Chave" and ":CHAVE" give both).
+QStringList bindSpellings(const QString& sql);
 
 // The double-quoted identifiers of a statement, unquoted ("Descrição").
 QSet<QString> quotedIdentifiers(const QString& sql);

@@ -171,3 +171,18 @@ TEST_F(ResultTableTest, BindsByNameWithoutRegardToCaseAndEmptyTextAsNull)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(ResultTableTest, NameWrittenInTwoCasesBindsEverywhere)
+{
+    session::SqlStatement s(QSqlDatabase::database(name),
+                            "SELECT COUNT(*) AS N FROM T WHERE CODIGO = :Cod OR CODIGO = :COD + 1");
+    s.bind("cod", 1);
+    s.exec();
+    const auto t = session::ResultTable::fetch(s);
+    EXPECT_EQ(t.value(0, 0).toInt(), 2);
+}
+
+} // namespace

@@ -1,4 +1,5 @@
 #include "session/redaction.h"
+#include "session/shortdate.h"
 #include "session/sqltext.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,25 @@ TEST(Redaction, SecretsAndRoleStatementNeverShow)
               QStringLiteral("user x/***@db ***"));
     EXPECT_EQ(session::redactSecrets("nothing secret", {QString()}),
               QStringLiteral("nothing secret"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(SqlText, EverySpellingOfABind)
+{
+    EXPECT_EQ(session::bindSpellings(QStringLiteral("A = :Chave OR B = :CHAVE OR C = :Chave")),
+              (QStringList{"Chave", "CHAVE"}));
+}
+
+TEST(ShortDate, DayMonthYearWithTheLocaleSeparator)
+{
+    // The tests run under pt_BR, whose date separator is "/".
+    EXPECT_EQ(session::shortDateFormat(), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(session::toShortDate(QDate(2024, 5, 4)), QStringLiteral("04/05/2024"));
+    EXPECT_EQ(session::localeTimeSeparator(), QStringLiteral(":"));
 }
 
 } // namespace
