@@ -1,0 +1,544 @@
+#include "forms/previewwindow.h"
+
+#include "forms/messageservice.h"
+#include "forms/numedit.h"
+#include "forms/reportviewer.h"
+#include "forms/thumbnailmodel.h"
+
+#include "reportengine/printertarget.h"
+#include "reportengine/report.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace forms
+{
+
+namespace
+{
+
+const QStringList kZoomItems = {QStringLiteral("Largura da Página"),
+                                QStringLiteral("Página Inteira"),
+                                QStringLiteral("Tamanho Normal"),
+                                QStringLiteral("10%"),
+                                QStringLiteral("25%"),
+                                QStringLiteral("50%"),
+                                QStringLiteral("75%"),
+                                QStringLiteral("100%"),
+                                QStringLiteral("150%")};
+
+QToolButton* speedButton(QWidget* parent, const QString& text, const QString& hint, QIcon icon)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setIcon(icon);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QFrame* loweredPanel(QWidget* parent, int width, const QString& caption, QHBoxLayout** row)
+{
+    auto* panel = new QFrame(parent);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Sunken);
+    panel->setFixedWidth(width);
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(2, 1, 2, 2);
+    v->setSpacing(1);
+    auto* label = new QLabel(caption, panel);
+    label->setStyleSheet(QStringLiteral("color: navy;"));
+    label->setAlignment(Qt::AlignHCenter);
+    v->addWidget(label);
+    *row = new QHBoxLayout;
+    (*row)->setSpacing(0);
+    v->addLayout(*row);
+    return panel;
+}
+
+bool defaultPrint(const reportengine::Document& doc, QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(doc.documentName);
+    QPrintDialog dialog(&printer, parent);
+    dialog.setMinMax(1, doc.pageCount());
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    reportengine::PrinterTarget target(printer);
+    QString error;
+    if (!target.output(doc, &error)) {
+        MessageService::instance().error(parent, error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent), printHandler(defaultPrint)
+{
+    setWindowTitle(QStringLiteral("Visualização"));
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPixelSize(11);
+    setFont(f);
+    resize(941, 658);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    bar->setFixedHeight(55);
+    bar->setFrameShape(QFrame::StyledPanel);
+    buildToolBar(bar);
+    layout->addWidget(bar);
+
+    auto* middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    buildAids();
+    auto* aids = new QVBoxLayout;
+    aids->addWidget(outline);
+    aids->addWidget(thumbnails);
+    aids->addWidget(edtLocalizar);
+    middle->addLayout(aids);
+    ppViewer1 = new ReportViewer(this);
+    middle->addWidget(ppViewer1, 1);
+    layout->addLayout(middle, 1);
+
+    auto* panel1 = new QFrame(this);
+    panel1->setFixedHeight(15);
+    auto* statusRow = new QHBoxLayout(panel1);
+    statusRow->setContentsMargins(4, 0, 4, 0);
+    L_Status = new QLabel(QStringLiteral("..."), panel1);
+    L_Status->setStyleSheet(QStringLiteral("font-weight: bold; color: black;"));
+    statusRow->addWidget(L_Status);
+    layout->addWidget(panel1);
+
+    buildMenu();
+
+    connect(ppViewer1, &ReportViewer::pageChanged, this, [this](int page) {
+        NumEdit1->setValue(page);
+        updatePageStatus();
+    });
+    connect(ppViewer1, &ReportViewer::statusChanged, L_Status, &QLabel::setText);
+    connect(&generator_, &reportengine::Generator::pagesReady, this, &TCF_Preview7::onPagesReady);
+    NumEdit1->installEventFilter(this);
+    setTabOrder(NumEdit1, AdrockComboBox1);
+    setTabOrder(AdrockComboBox1, edtLocalizar);
+}
+
+TCF_Preview7::~TCF_Preview7() = default;
+
+void TCF_Preview7::buildToolBar(QWidget* bar)
+{
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    auto bigButton = [&](const QString& text, const QString& hint, QStyle::StandardPixmap icon) {
+        QToolButton* b = speedButton(bar, text, hint, style()->standardIcon(icon));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setFixedSize(60, 50);
+        b->setStyleSheet(QStringLiteral("font-weight: bold; color: navy;"));
+        row->addWidget(b);
+        return b;
+    };
+    B_Sair = bigButton(QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
+                       QStyle::SP_DialogCloseButton);
+    B_Imprime = bigButton(QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
+                          QStyle::SP_FileIcon);
+    auto* divider = new QFrame(bar);
+    divider->setFrameShape(QFrame::VLine);
+    row->addWidget(divider);
+
+    QHBoxLayout* nav = nullptr;
+    Panel2 = loweredPanel(bar, 155, QStringLiteral("Paginação"), &nav);
+    SpeedButton3 = speedButton(Panel2, {}, QStringLiteral("Primeira página"),
+                               style()->standardIcon(QStyle::SP_MediaSkipBackward));
+    SpeedButton4 = speedButton(Panel2, {}, QStringLiteral("Página anterior"),
+                               style()->standardIcon(QStyle::SP_MediaSeekBackward));
+    NumEdit1 = new TNumEdit(Panel2);
+    NumEdit1->setAlignment(Qt::AlignHCenter);
+    NumEdit1->setDecimals(0);
+    NumEdit1->setShowSeparator(true);
+    QFont boxFont(QStringLiteral("MS Sans Serif"));
+    boxFont.setPixelSize(13);
+    boxFont.setBold(true);
+    NumEdit1->setFont(boxFont);
+    NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
+    NumEdit1->setValue(1);
+    NumEdit1->setRange(0, 0);
+    SpeedButton5 = speedButton(Panel2, {}, QStringLiteral("Próxima página"),
+                               style()->standardIcon(QStyle::SP_MediaSeekForward));
+    SpeedButton6 = speedButton(Panel2, {}, QStringLiteral("Última página"),
+                               style()->standardIcon(QStyle::SP_MediaSkipForward));
+    for (QWidget* w : {static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton4),
+                       static_cast<QWidget*>(NumEdit1), static_cast<QWidget*>(SpeedButton5),
+                       static_cast<QWidget*>(SpeedButton6)}) {
+        nav->addWidget(w);
+    }
+    row->addWidget(Panel2);
+
+    QHBoxLayout* zoomRow = nullptr;
+    Panel3 = loweredPanel(bar, 138, QStringLiteral("Zoom"), &zoomRow);
+    AdrockComboBox1 = new QComboBox(Panel3);
+    AdrockComboBox1->addItems(kZoomItems);
+    AdrockComboBox1->setEditable(false);
+    AdrockComboBox1->setToolTip(QStringLiteral("Zoom"));
+    zoomRow->addWidget(AdrockComboBox1);
+    row->addWidget(Panel3);
+    row->addStretch(1);
+
+    connect(B_Sair, &QToolButton::clicked, this, &QDialog::reject);
+    connect(B_Imprime, &QToolButton::clicked, this, &TCF_Preview7::B_ImprimeClick);
+    connect(SpeedButton3, &QToolButton::clicked, this, [this] { ppViewer1->firstPage(); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { ppViewer1->priorPage(); });
+    connect(SpeedButton5, &QToolButton::clicked, this, [this] { ppViewer1->nextPage(); });
+    connect(SpeedButton6, &QToolButton::clicked, this, [this] { ppViewer1->lastPage(); });
+    connect(NumEdit1, &TNumEdit::entered, this, &TCF_Preview7::NumEdit1Enter);
+    connect(NumEdit1, &TNumEdit::exited, this, &TCF_Preview7::NumEdit1Exit);
+    connect(AdrockComboBox1, &QComboBox::activated, this, &TCF_Preview7::AdrockComboBox1Change);
+}
+
+void TCF_Preview7::buildMenu()
+{
+    PopupMenu1 = new QMenu(this);
+    auto action = [this](const QString& text, const QKeySequence& key, auto slot) {
+        QAction* a = PopupMenu1->addAction(text);
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a); // shortcuts work without the menu open
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    Imprime1 = action(QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                      [this] { B_Imprime->click(); });
+    PopupMenu1->addSeparator();
+    Irparapgina1 = action(QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+                          [this] { NumEdit1->setFocus(Qt::ShortcutFocusReason); });
+    Zoom1 = action(QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                   [this] { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
+    PopupMenu1->addSeparator();
+    Sair1 =
+        action(QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), [this] { B_Sair->click(); });
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); });
+}
+
+void TCF_Preview7::buildAids()
+{
+    outline = new QTreeWidget(this);
+    outline->setHeaderHidden(true);
+    outline->setFocusPolicy(Qt::NoFocus);
+    outline->setMaximumWidth(200);
+    connect(outline, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        ppViewer1->gotoPage(item->data(0, Qt::UserRole).toInt() + 1);
+    });
+    thumbnailModel_ = new ThumbnailModel(this);
+    thumbnails = new QListView(this);
+    thumbnails->setModel(thumbnailModel_);
+    thumbnails->setFocusPolicy(Qt::NoFocus);
+    thumbnails->setIconSize(QSize(140, 100));
+    thumbnails->setMaximumWidth(200);
+    thumbnails->setUniformItemSizes(true);
+    connect(thumbnails, &QListView::clicked, this,
+            [this](const QModelIndex& index) { ppViewer1->gotoPage(index.row() + 1); });
+    edtLocalizar = new QLineEdit(this);
+    edtLocalizar->setPlaceholderText(QStringLiteral("Localizar"));
+    edtLocalizar->setFocusPolicy(Qt::ClickFocus); // the first focus belongs to the page box
+    edtLocalizar->setMaximumWidth(200);
+    connect(edtLocalizar, &QLineEdit::returnPressed, this, [this] {
+        if (!findText(edtLocalizar->text())) {
+            ppViewer1->setStatus(QStringLiteral("Texto não encontrado"));
+        }
+    });
+}
+
+void TCF_Preview7::Execute(reportengine::Report& report)
+{
+    report_ = &report;
+    setWindowState(windowState() | Qt::WindowMaximized);
+    exec();
+}
+
+void TCF_Preview7::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void TCF_Preview7::FormShow()
+{
+    Executed = false;
+    printPending_ = false;
+    // A new showing starts from nothing: the pages of an earlier one are gone.
+    ppViewer1->setDocument(nullptr);
+    thumbnailModel_->setDocument(nullptr);
+    outline->clear();
+    doc_.clear(reportengine::PageSetup());
+    {
+        const QSignalBlocker block(AdrockComboBox1);
+        AdrockComboBox1->setCurrentIndex(0); // the viewer already fits the page width
+    }
+    const reportengine::PreviewOptions aids =
+        report_ ? report_->preview : reportengine::PreviewOptions{};
+    thumbnails->setVisible(aids.thumbnails);
+    outline->setVisible(aids.outline);
+    edtLocalizar->setVisible(aids.textSearch);
+    NumEdit1->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TCF_Preview7::NumEdit1Enter()
+{
+    if (Executed) {
+        return;
+    }
+    // Set before generating: a focus change during the generation must not start another.
+    Executed = true;
+    QTimer::singleShot(0, this, &TCF_Preview7::generate);
+}
+
+void TCF_Preview7::generate()
+{
+    if (!report_ || !isVisible()) {
+        return;
+    }
+    ppViewer1->setDocument(&doc_);
+    thumbnailModel_->setDocument(&doc_);
+    outline->clear();
+    findPage_ = 0;
+    findOp_ = -1;
+    ppViewer1->setStatus(QStringLiteral("Gerando relatório..."));
+    generator_.setYieldBetweenPages(true);
+    onGenerated(generator_.generate(*report_, doc_));
+}
+
+void TCF_Preview7::onPagesReady(int count)
+{
+    ppViewer1->pagesAdded();
+    thumbnailModel_->pagesAdded();
+    ppViewer1->setStatus(QStringLiteral("Gerando página %1...").arg(count + 1));
+}
+
+void TCF_Preview7::onGenerated(reportengine::Document::State state)
+{
+    using State = reportengine::Document::State;
+    ppViewer1->pagesChanged();
+    thumbnailModel_->pagesChanged();
+    if (state == State::Complete) {
+        fillOutline();
+        updatePageStatus();
+        if (printPending_) {
+            printPending_ = false;
+            B_ImprimeClick();
+        }
+    } else if (state == State::Failed) {
+        printPending_ = false;
+        ppViewer1->setStatus(doc_.errorText());
+        MessageService::instance().error(this, doc_.errorText());
+    } else {
+        printPending_ = false;
+        ppViewer1->setStatus(QStringLiteral("Geração cancelada"));
+    }
+}
+
+void TCF_Preview7::updatePageStatus()
+{
+    if (doc_.isComplete() && doc_.pageCount() > 0) {
+        ppViewer1->setStatus(QStringLiteral("Página %1 de %2")
+                                 .arg(ppViewer1->absolutePageNo())
+                                 .arg(doc_.pageCount()));
+    }
+}
+
+void TCF_Preview7::fillOutline()
+{
+    outline->clear();
+    QTreeWidgetItem* group = nullptr;
+    QList<QTreeWidgetItem*> waiting; // pages that begin before their first group starts
+    for (const reportengine::OutlineEntry& entry : doc_.outline()) {
+        auto* item = new QTreeWidgetItem(QStringList{entry.text});
+        item->setData(0, Qt::UserRole, entry.page);
+        if (entry.level == 0) {
+            outline->addTopLevelItem(item);
+            group = item;
+            for (QTreeWidgetItem* page : waiting) {
+                group->addChild(page);
+            }
+            waiting.clear();
+        } else if (group) {
+            group->addChild(item);
+        } else {
+            waiting.append(item);
+        }
+    }
+    for (QTreeWidgetItem* page : waiting) {
+        outline->addTopLevelItem(page);
+    }
+}
+
+void TCF_Preview7::NumEdit1Exit()
+{
+    // The value goes through its text, as the box holds it, to a whole number.
+    const QString text = QString::number(NumEdit1->value(), 'f', 0);
+    bool ok = false;
+    const int page = text.toInt(&ok);
+    if (!ok) {
+        MessageService::instance().error(
+            this, QStringLiteral("'%1' is not a valid integer value").arg(text));
+        return;
+    }
+    ppViewer1->gotoPage(page); // the nearest page that exists; its number comes back in the box
+}
+
+bool TCF_Preview7::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == NumEdit1) {
+        if (e->type() == QEvent::ShortcutOverride) {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            // The line edit would take Ctrl+Z as undo; here it chooses the zoom.
+            if (ke->key() == Qt::Key_Z && ke->modifiers() == Qt::ControlModifier) {
+                e->ignore();
+                return true;
+            }
+        } else if (e->type() == QEvent::KeyPress) {
+            NumEdit1KeyDown(static_cast<QKeyEvent*>(e)); // the box sees the key too
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TCF_Preview7::NumEdit1KeyDown(QKeyEvent* e)
+{
+    QScrollBar* v = ppViewer1->verticalScrollBar();
+    QScrollBar* h = ppViewer1->horizontalScrollBar();
+    const bool ctrlOnly = (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        NumEdit1Exit();
+        break;
+    case Qt::Key_Up:
+        v->setValue(v->value() - v->singleStep());
+        break;
+    case Qt::Key_Down:
+        v->setValue(v->value() + v->singleStep());
+        break;
+    case Qt::Key_Left:
+        h->setValue(h->value() - h->singleStep());
+        break;
+    case Qt::Key_Right:
+        h->setValue(h->value() + h->singleStep());
+        break;
+    case Qt::Key_PageUp:
+        if (v->value() != 0) {
+            v->setValue(v->value() - 10 * v->singleStep());
+        } else if (ppViewer1->absolutePageNo() > 1) {
+            ppViewer1->priorPage();
+            v->setValue(v->maximum());
+        }
+        break;
+    case Qt::Key_PageDown:
+        if (v->value() == v->maximum()) {
+            if (ppViewer1->absolutePageNo() < ppViewer1->pageCount()) {
+                ppViewer1->nextPage();
+                v->setValue(0);
+            }
+        } else {
+            v->setValue(v->value() + 10 * v->singleStep());
+        }
+        break;
+    case Qt::Key_Home:
+        if (ctrlOnly) {
+            ppViewer1->firstPage();
+        } else {
+            v->setValue(0);
+        }
+        break;
+    case Qt::Key_End:
+        if (ctrlOnly) {
+            ppViewer1->lastPage();
+        } else {
+            v->setValue(v->maximum());
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TCF_Preview7::AdrockComboBox1Change(int index)
+{
+    using Zoom = ReportViewer::ZoomSetting;
+    static const int percents[] = {0, 0, 100, 10, 25, 50, 75, 100, 150};
+    if (index == 0) {
+        ppViewer1->setZoomSetting(Zoom::PageWidth);
+    } else if (index == 1) {
+        ppViewer1->setZoomSetting(Zoom::WholePage);
+    } else if (index > 1 && index < 9) {
+        ppViewer1->setZoomPercentage(percents[index]);
+    }
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TCF_Preview7::B_ImprimeClick()
+{
+    if (generator_.isRunning()) {
+        printPending_ = true; // printed once every page exists
+        return;
+    }
+    if (!doc_.isComplete()) {
+        return;
+    }
+    printHandler(doc_, this);
+}
+
+bool TCF_Preview7::findText(const QString& text)
+{
+    if (text.isEmpty() || !doc_.isComplete()) {
+        return false;
+    }
+    const int pages = doc_.pageCount();
+    for (int n = 0; n <= pages; ++n) {
+        const int page = (findPage_ + n) % qMax(1, pages);
+        const auto& ops = doc_.page(page).ops;
+        const int from = n == 0 ? findOp_ + 1 : 0;
+        for (int i = from; i < int(ops.size()); ++i) {
+            if (ops[size_t(i)].kind == reportengine::OpKind::Text &&
+                ops[size_t(i)].text.contains(text, Qt::CaseInsensitive)) {
+                findPage_ = page;
+                findOp_ = i;
+                ppViewer1->gotoPage(page + 1);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void TCF_Preview7::done(int result)
+{
+    // Closing stops a generation under way at its next page.
+    if (generator_.isRunning()) {
+        generator_.cancel();
+    }
+    QDialog::done(result);
+}
+
+} // namespace forms

@@ -1,0 +1,75 @@
+// Shows one generated page at a time, scrolled within the page, at a zoom that fits the page
+// width, the whole page or a percentage. Pages are painted from a picture cache; only the
+// page in view is drawn.
+#pragma once
+
+#include "forms/pageimagecache.h"
+
+#include <QAbstractScrollArea>
+
+namespace reportengine
+{
+class Document;
+}
+
+namespace forms
+{
+
+class ReportViewer : public QAbstractScrollArea
+{
+    Q_OBJECT
+public:
+    enum class ZoomSetting { PageWidth, WholePage, Percentage };
+
+    explicit ReportViewer(QWidget* parent = nullptr);
+
+    // The document shown (not owned); pages appear as they become final.
+    void setDocument(const reportengine::Document* doc);
+    const reportengine::Document* document() const { return doc_; }
+    // More pages became final: the first one shows as soon as there is one.
+    void pagesAdded();
+    // The document changed as a whole (completed: page counts are known): repaint everything.
+    void pagesChanged();
+
+    int absolutePageNo() const { return page_ + 1; } // 0 while nothing is shown
+    int pageCount() const;
+    // Shows the page nearest to `page` (1-based) that exists.
+    void gotoPage(int page);
+    void firstPage() { gotoPage(1); }
+    void priorPage() { gotoPage(absolutePageNo() - 1); }
+    void nextPage() { gotoPage(absolutePageNo() + 1); }
+    void lastPage() { gotoPage(pageCount()); }
+
+    void setZoomSetting(ZoomSetting setting);
+    void setZoomPercentage(int percent);
+    ZoomSetting zoomSetting() const { return zoom_; }
+    int zoomPercentage() const { return percent_; }
+    double pixelsPerMm() const;
+
+    void setStatus(const QString& text);
+    QString status() const { return status_; }
+    PageImageCache& cache() { return cache_; }
+
+    static constexpr int kDeadSpace = 30; // pixels around the page
+
+signals:
+    void pageChanged(int page); // 1-based
+    void statusChanged(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QSize pagePixels() const;
+    void updateScrollBars();
+
+    const reportengine::Document* doc_ = nullptr;
+    PageImageCache cache_;
+    int page_ = -1;
+    ZoomSetting zoom_ = ZoomSetting::PageWidth;
+    int percent_ = 100;
+    QString status_;
+};
+
+} // namespace forms

@@ -1,0 +1,215 @@
+#include "forms/numedit.h"
+
+#include "recordingmessages.h"
+#include "waitfor.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using forms::TNumEdit;
+
+namespace
+{
+
+// A window with the numeric edit and a second edit to move the focus to. The tests run under
+// pt_BR: decimal comma, thousands point.
+class NumEditTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        edit = new TNumEdit(&window);
+        other = new QLineEdit(&window);
+        layout->addWidget(edit);
+        layout->addWidget(other);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        ASSERT_TRUE(edit->hasFocus());
+    }
+    void type(const QString& keys) { QTest::keyClicks(edit, keys); }
+    void putCaret(const QString& text, int pos)
+    {
+        edit->setText(text);
+        edit->deselect();
+        edit->setCursorPosition(pos);
+    }
+
+    RecordingMessages messages;
+    QWidget window;
+    TNumEdit* edit;
+    QLineEdit* other;
+};
+
+TEST_F(NumEditTest, noDecimalsRefusesTheSeparatorTypedAsPointOrComma)
+{
+    edit->setDecimals(0);
+    putCaret(QStringLiteral("12"), 2);
+    type(QStringLiteral(".,"));
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    EXPECT_EQ(messages.beeps, 2);
+}
+
+TEST_F(NumEditTest, thirdDecimalAtTheEndIsRefusedBetweenTheDecimalsItPushesTheLastOut)
+{
+    edit->setDecimals(2);
+    putCaret(QStringLiteral("12,34"), 5);
+    type(QStringLiteral("5"));
+    EXPECT_EQ(edit->text(), QStringLiteral("12,34"));
+    EXPECT_EQ(messages.beeps, 1);
+    putCaret(QStringLiteral("12,34"), 4);
+    type(QStringLiteral("9"));
+    EXPECT_EQ(edit->text(), QStringLiteral("12,39"));
+    EXPECT_EQ(edit->cursorPosition(), 5);
+    EXPECT_EQ(messages.beeps, 1);
+}
+
+TEST_F(NumEditTest, pointTypesTheDecimalSeparatorAndASecondOneMovesTheCaret)
+{
+    edit->setDecimals(2);
+    putCaret(QStringLiteral("12"), 2);
+    type(QStringLiteral("."));
+    EXPECT_EQ(edit->text(), QStringLiteral("12,"));
+    putCaret(QStringLiteral("12,50"), 1);
+    type(QStringLiteral(","));
+    EXPECT_EQ(edit->text(), QStringLiteral("12,50"));
+    EXPECT_EQ(edit->cursorPosition(), 3);
+    // Separator typed with more decimals behind the caret than allowed: the rest is cut.
+    putCaret(QStringLiteral("12345"), 1);
+    type(QStringLiteral(","));
+    EXPECT_EQ(edit->text(), QStringLiteral("1,23"));
+}
+
+TEST_F(NumEditTest, minusTogglesTheSignKeepingTheCaretAndDoesNothingOnZero)
+{
+    edit->setDecimals(0);
+    putCaret(QStringLiteral("12"), 1);
+    type(QStringLiteral("-"));
+    EXPECT_EQ(edit->text(), QStringLiteral("-12"));
+    EXPECT_EQ(edit->cursorPosition(), 2);
+    type(QStringLiteral("-"));
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    putCaret(QStringLiteral("0"), 1);
+    type(QStringLiteral("-"));
+    EXPECT_EQ(edit->text(), QStringLiteral("0"));
+    edit->setText(QStringLiteral("12"));
+    edit->selectAll();
+    type(QStringLiteral("-"));
+    EXPECT_EQ(edit->text(), QStringLiteral("-"));
+    EXPECT_EQ(messages.beeps, 0);
+}
+
+TEST_F(NumEditTest, nothingButTheMinusBeforeANegativeNumber)
+{
+    edit->setDecimals(0);
+    putCaret(QStringLiteral("-12"), 0);
+    type(QStringLiteral("5"));
+    EXPECT_EQ(edit->text(), QStringLiteral("-12"));
+    EXPECT_EQ(messages.beeps, 1);
+}
+
+TEST_F(NumEditTest, lettersAreRefusedButCaretKeysWork)
+{
+    edit->setDecimals(0);
+    putCaret(QStringLiteral("123"), 3);
+    type(QStringLiteral("a "));
+    EXPECT_EQ(messages.beeps, 2);
+    QTest::keyClick(edit, Qt::Key_Home);
+    EXPECT_EQ(edit->cursorPosition(), 0);
+    QTest::keyClick(edit, Qt::Key_Right);
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    QTest::keyClick(edit, Qt::Key_End);
+    EXPECT_EQ(edit->cursorPosition(), 3);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), QStringLiteral("12"));
+    EXPECT_EQ(messages.beeps, 2);
+}
+
+TEST_F(NumEditTest, thousandsSeparatorIsSkippedWhenReading)
+{
+    edit->setText(QStringLiteral("1.234,5"));
+    EXPECT_DOUBLE_EQ(edit->value(), 1234.5);
+    edit->setText(QStringLiteral("-1,2,3"));
+    EXPECT_DOUBLE_EQ(edit->value(), -1.23);
+}
+
+TEST_F(NumEditTest, paintsWithSeparatorsUnfocusedAndEditsWithout)
+{
+    edit->setDecimals(0);
+    edit->setValue(1234);
+    EXPECT_EQ(edit->text(), QStringLiteral("1234"));
+    other->setFocus();
+    ASSERT_FALSE(edit->hasFocus());
+    EXPECT_EQ(edit->displayText(), QStringLiteral("1.234"));
+    edit->setShowSeparator(false);
+    EXPECT_EQ(edit->displayText(), QStringLiteral("1234"));
+    // The unfocused box paints its own text, not the edit's.
+    edit->setShowSeparator(true);
+    const QImage withSeparator = edit->grab().toImage();
+    edit->setShowSeparator(false);
+    EXPECT_NE(edit->grab().toImage(), withSeparator);
+    edit->setFocus();
+    EXPECT_EQ(edit->text(), QStringLiteral("1234"));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("1234"));
+}
+
+TEST_F(NumEditTest, outOfRangeBeepsSelectsAndKeepsTheFocusWithoutExit)
+{
+    edit->setDecimals(0);
+    edit->setRange(1, 10);
+    edit->setValue(11);
+    QSignalSpy exits(edit, &TNumEdit::exited);
+    other->setFocus();
+    EXPECT_EQ(messages.beeps, 1);
+    ASSERT_TRUE(waitFor([&] { return edit->hasFocus(); }));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("11"));
+    EXPECT_EQ(exits.count(), 0);
+    edit->setValue(10);
+    other->setFocus();
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_TRUE(other->hasFocus());
+}
+
+TEST_F(NumEditTest, onlyAMaximumMakesNegativeValuesFail)
+{
+    edit->setDecimals(0);
+    edit->setRange(0, 10);
+    int raised = 0;
+    edit->onOutOfRange = [&] { ++raised; };
+    edit->setValue(-1);
+    other->setFocus();
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(messages.beeps, 0); // the handler replaces the beep
+    ASSERT_TRUE(waitFor([&] { return edit->hasFocus(); }));
+}
+
+TEST_F(NumEditTest, noRangeAcceptsAnything)
+{
+    edit->setValue(-5);
+    QSignalSpy exits(edit, &TNumEdit::exited);
+    other->setFocus();
+    EXPECT_EQ(exits.count(), 1);
+    EXPECT_EQ(messages.beeps, 0);
+}
+
+TEST_F(NumEditTest, clickIntoTheUnfocusedBoxSelectsAll)
+{
+    edit->setDecimals(0);
+    edit->setValue(57);
+    other->setFocus();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, edit->height() / 2));
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("57"));
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, edit->height() / 2));
+    EXPECT_FALSE(edit->hasSelectedText()); // with the focus: the normal handling only
+}
+
+} // namespace

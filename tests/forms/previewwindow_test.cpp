@@ -1,0 +1,383 @@
+#include "forms/previewwindow.h"
+
+#include "forms/numedit.h"
+#include "forms/reportviewer.h"
+#include "recordingmessages.h"
+#include "waitfor.h"
+
+#include "reportengine/datatext.h"
+#include "reportengine/label.h"
+#include "reportengine/report.h"
+#include "reportengine/tabledatasource.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace forms;
+using namespace reportengine;
+
+namespace
+{
+
+// Rows of 10 mm, 17 to a page, in groups of 20 rows.
+struct SmallReport {
+    TableDataSource data{{QStringLiteral("N"), QStringLiteral("G")}};
+    Report report;
+    int generations = 0;
+    explicit SmallReport(int rows)
+    {
+        for (int i = 1; i <= rows; ++i) {
+            data.appendRow({i, 1 + (i - 1) / 20});
+        }
+        report.data = &data;
+        report.beforePrint = [this] { ++generations; };
+        report.band(BandKind::PageHeader, 20)
+            .add<Label>(QStringLiteral("t"), QRectF(0, 0, 80, 6), QStringLiteral("Mapeamento"));
+        report.band(BandKind::PageFooter, 10);
+        Group& g = report.addGroup(QStringLiteral("g"), &data, QStringLiteral("G"));
+        g.outline = true;
+        report.band(BandKind::Detail, 10)
+            .add<DataText>(QStringLiteral("n"), QRectF(0, 0, 30, 6), &data, QStringLiteral("N"));
+    }
+};
+
+class PreviewTest : public ::testing::Test
+{
+protected:
+    void open(SmallReport& r)
+    {
+        w.printHandler = [this](const Document& doc, QWidget*) {
+            printedPages.push_back(doc.pageCount());
+            return true;
+        };
+        w.setReport(&r.report);
+        w.show();
+        w.activateWindow();
+        // The page box's first focus starts the generation (the window may even have closed
+        // again from inside it).
+        ASSERT_TRUE(waitFor([&] { return w.Executed && (w.isActiveWindow() || !w.isVisible()); }));
+    }
+    // Until the generation has ended, whatever its outcome.
+    void waitEnded()
+    {
+        using State = Document::State;
+        ASSERT_TRUE(waitFor([&] {
+            const State s = w.document().state();
+            return !w.isGenerating() &&
+                   (s == State::Complete || s == State::Failed || s == State::Cancelled);
+        }));
+    }
+    void waitGenerated()
+    {
+        ASSERT_TRUE(
+            waitFor([&] { return w.Executed && !w.isGenerating() && w.document().isComplete(); }));
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(w.NumEdit1, k, m); }
+    void goTo(const QString& page)
+    {
+        w.NumEdit1->selectAll();
+        QTest::keyClicks(w.NumEdit1, page);
+        key(Qt::Key_Return);
+    }
+    QScrollBar* vbar() { return w.ppViewer1->verticalScrollBar(); }
+    // Runs `action` once, from inside the generation, when its status reaches page `page`.
+    void duringGeneration(int page, std::function<void()> action)
+    {
+        const QString status = QStringLiteral("Gerando página %1...").arg(page);
+        QObject::connect(w.ppViewer1, &ReportViewer::statusChanged, &w,
+                         [this, status, action, done = false](const QString& text) mutable {
+                             if (!done && text == status) {
+                                 done = true;
+                                 ASSERT_TRUE(w.isGenerating());
+                                 action();
+                             }
+                         });
+    }
+
+    RecordingMessages messages;
+    TCF_Preview7 w;
+    std::vector<int> printedPages;
+};
+
+TEST_F(PreviewTest, windowAsTheUserSeesIt)
+{
+    SmallReport r(10);
+    open(r);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Visualização"));
+    QStringList items;
+    for (int i = 0; i < w.AdrockComboBox1->count(); ++i) {
+        items << w.AdrockComboBox1->itemText(i);
+    }
+    EXPECT_EQ(items, (QStringList{"Largura da Página", "Página Inteira", "Tamanho Normal", "10%",
+                                  "25%", "50%", "75%", "100%", "150%"}));
+    EXPECT_EQ(w.AdrockComboBox1->currentIndex(), 0);
+    EXPECT_EQ(w.B_Sair->text(), QStringLiteral("&Sair"));
+    EXPECT_EQ(w.B_Imprime->toolTip(), QStringLiteral("Imprimir o relatório"));
+    EXPECT_EQ(w.NumEdit1->toolTip(), QStringLiteral("Ir para a página ..."));
+    EXPECT_EQ(w.Zoom1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(w.NumEdit1->hasFocus()); // the page box takes the first focus
+    waitGenerated();
+    EXPECT_EQ(w.L_Status->text(), QStringLiteral("Página 1 de 1"));
+}
+
+TEST_F(PreviewTest, generatesOnceOnTheFirstFocusOfThePageBox)
+{
+    SmallReport r(60);
+    open(r);
+    waitGenerated();
+    EXPECT_EQ(r.generations, 1);
+    EXPECT_EQ(w.document().pageCount(), 4);
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
+    EXPECT_EQ(w.NumEdit1->value(), 1);
+    // A zoom choice returns the focus to the page box; Ctrl+G too: no second generation.
+    QTest::keyClick(w.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(w.AdrockComboBox1->hasFocus());
+    QTest::keyClick(w.AdrockComboBox1, Qt::Key_Down);
+    EXPECT_TRUE(w.NumEdit1->hasFocus());
+    EXPECT_EQ(w.ppViewer1->zoomSetting(), ReportViewer::ZoomSetting::WholePage);
+    w.AdrockComboBox1->setFocus();
+    QTest::keyClick(w.AdrockComboBox1, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(w.NumEdit1->hasFocus());
+    QTest::qWait(20);
+    EXPECT_EQ(r.generations, 1);
+}
+
+TEST_F(PreviewTest, zoomChosenDuringTheGenerationDoesNotStartAnother)
+{
+    SmallReport r(3000); // about 180 pages
+    bool zoomed = false;
+    // While the pages are coming, the user picks a zoom: the focus leaves the page box and
+    // comes back.
+    duringGeneration(3, [&] {
+        QTest::keyClick(w.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(w.AdrockComboBox1, Qt::Key_Down);
+        zoomed = w.NumEdit1->hasFocus();
+    });
+    open(r);
+    waitGenerated();
+    EXPECT_TRUE(zoomed);
+    EXPECT_EQ(r.generations, 1);
+}
+
+TEST_F(PreviewTest, goToPageShowsThePageOrTheNearestOne)
+{
+    SmallReport r(60);
+    open(r);
+    waitGenerated();
+    goTo(QStringLiteral("3"));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 3);
+    EXPECT_EQ(w.NumEdit1->value(), 3);
+    goTo(QStringLiteral("99"));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4);
+    EXPECT_EQ(w.NumEdit1->value(), 4);
+    goTo(QStringLiteral("0"));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
+    EXPECT_EQ(w.NumEdit1->value(), 1);
+    // Leaving the box goes to the page too.
+    w.NumEdit1->selectAll();
+    QTest::keyClicks(w.NumEdit1, QStringLiteral("2"));
+    QTest::keyClick(w.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 2);
+    EXPECT_TRUE(messages.errors.isEmpty());
+}
+
+TEST_F(PreviewTest, aPageNumberBeyondAnIntegerIsAConversionError)
+{
+    SmallReport r(5);
+    open(r);
+    waitGenerated();
+    goTo(QStringLiteral("99999999999"));
+    ASSERT_EQ(messages.errors.size(), 1);
+    EXPECT_EQ(messages.errors[0], QStringLiteral("'99999999999' is not a valid integer value"));
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(PreviewTest, keyboardTableOfThePageBox)
+{
+    SmallReport r(60);
+    open(r);
+    waitGenerated();
+    w.AdrockComboBox1->setFocus();
+    QTest::keyClick(w.AdrockComboBox1, Qt::Key_End); // 150 %: the page is taller than the view
+    ASSERT_TRUE(w.NumEdit1->hasFocus());
+    ASSERT_EQ(w.ppViewer1->zoomPercentage(), 150);
+    const int step = vbar()->singleStep();
+    ASSERT_GT(vbar()->maximum(), 20 * step);
+
+    key(Qt::Key_Down);
+    EXPECT_EQ(vbar()->value(), step);
+    key(Qt::Key_Up);
+    EXPECT_EQ(vbar()->value(), 0);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(vbar()->value(), 10 * step);
+    key(Qt::Key_End);
+    EXPECT_EQ(vbar()->value(), vbar()->maximum());
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
+    key(Qt::Key_PageDown); // at the bottom: the next page from its top
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 2);
+    EXPECT_EQ(vbar()->value(), 0);
+    EXPECT_EQ(w.NumEdit1->value(), 2);
+    key(Qt::Key_PageUp); // at the top: the prior page at its bottom
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
+    EXPECT_EQ(vbar()->value(), vbar()->maximum());
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(vbar()->value(), vbar()->maximum() - 10 * step);
+    key(Qt::Key_Home);
+    EXPECT_EQ(vbar()->value(), 0);
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
+    key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier); // not exactly Ctrl: scrolls
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
+    EXPECT_EQ(vbar()->value(), vbar()->maximum());
+    const int h = w.ppViewer1->horizontalScrollBar()->value();
+    key(Qt::Key_Right);
+    EXPECT_EQ(w.ppViewer1->horizontalScrollBar()->value(),
+              h + w.ppViewer1->horizontalScrollBar()->singleStep());
+    EXPECT_EQ(messages.beeps, 0);
+}
+
+TEST_F(PreviewTest, zoomItemsApplyTheirEffect)
+{
+    SmallReport r(5);
+    open(r);
+    waitGenerated();
+    const int percents[] = {0, 0, 100, 10, 25, 50, 75, 100, 150};
+    for (int i = 0; i < 9; ++i) {
+        w.AdrockComboBox1->setCurrentIndex(i);
+        emit w.AdrockComboBox1->activated(i);
+        if (i == 0) {
+            EXPECT_EQ(w.ppViewer1->zoomSetting(), ReportViewer::ZoomSetting::PageWidth);
+        } else if (i == 1) {
+            EXPECT_EQ(w.ppViewer1->zoomSetting(), ReportViewer::ZoomSetting::WholePage);
+        } else {
+            EXPECT_EQ(w.ppViewer1->zoomSetting(), ReportViewer::ZoomSetting::Percentage);
+            EXPECT_EQ(w.ppViewer1->zoomPercentage(), percents[i]);
+        }
+        EXPECT_TRUE(w.NumEdit1->hasFocus());
+    }
+}
+
+TEST_F(PreviewTest, ctrlPPrintsAndEscCloses)
+{
+    SmallReport r(40);
+    open(r);
+    waitGenerated();
+    key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printedPages, std::vector<int>{3});
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), int(QDialog::Rejected));
+}
+
+TEST_F(PreviewTest, printDuringTheGenerationWaitsForEveryPage)
+{
+    SmallReport r(2000);
+    bool clickedWhileGenerating = false;
+    duringGeneration(2, [&] {
+        clickedWhileGenerating = w.isGenerating();
+        w.B_Imprime->click();
+        EXPECT_TRUE(printedPages.empty());
+    });
+    open(r);
+    waitGenerated();
+    EXPECT_TRUE(clickedWhileGenerating);
+    ASSERT_EQ(printedPages.size(), 1u);
+    EXPECT_EQ(printedPages[0], w.document().pageCount());
+}
+
+TEST_F(PreviewTest, closingCancelsTheGeneration)
+{
+    SmallReport r(20000);
+    duringGeneration(3, [&] { QTest::keyClick(w.NumEdit1, Qt::Key_Escape); });
+    open(r);
+    waitEnded();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.document().state(), Document::State::Cancelled);
+    EXPECT_EQ(w.document().pageCount(), 0);
+    EXPECT_EQ(r.generations, 1);
+}
+
+TEST_F(PreviewTest, aHandlerErrorIsShownAndNoPageRemains)
+{
+    SmallReport r(100);
+    r.report.band(BandKind::Detail).beforePrint = [&] {
+        if (r.data.value(QStringLiteral("N")).toInt() == 50) {
+            throw std::runtime_error("ORA-03113: end-of-file on communication channel");
+        }
+    };
+    open(r);
+    waitEnded();
+    EXPECT_EQ(messages.errors, QStringList{"ORA-03113: end-of-file on communication channel"});
+    EXPECT_EQ(w.ppViewer1->pageCount(), 0);
+    EXPECT_EQ(w.L_Status->text(),
+              QStringLiteral("ORA-03113: end-of-file on communication channel"));
+    key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(printedPages.empty());
+}
+
+TEST_F(PreviewTest, executeShowsModallyAndReturnsOnClose)
+{
+    SmallReport r(5);
+    w.printHandler = [](const Document&, QWidget*) { return true; };
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(waitFor([&] { return w.Executed && w.document().isComplete(); }));
+        QTest::keyClick(w.NumEdit1, Qt::Key_Escape);
+    });
+    w.Execute(r.report);
+    EXPECT_EQ(r.generations, 1);
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    // A new showing generates again.
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(waitFor([&] { return w.Executed && w.document().isComplete(); }));
+        w.B_Sair->click();
+    });
+    w.Execute(r.report);
+    EXPECT_EQ(r.generations, 2);
+}
+
+TEST_F(PreviewTest, previewAidsFollowTheReportSettings)
+{
+    SmallReport r(60);
+    r.report.preview = {true, true, true}; // as R08 asks
+    open(r);
+    waitGenerated();
+    EXPECT_TRUE(w.NumEdit1->hasFocus());
+    EXPECT_TRUE(w.thumbnails->isVisible());
+    EXPECT_TRUE(w.outline->isVisible());
+    EXPECT_TRUE(w.edtLocalizar->isVisible());
+    EXPECT_EQ(w.thumbnails->model()->rowCount(), 4);
+    // One node per group, with its pages under it.
+    ASSERT_EQ(w.outline->topLevelItemCount(), 3);
+    EXPECT_EQ(w.outline->topLevelItem(1)->text(0), QStringLiteral("2"));
+    EXPECT_EQ(w.outline->topLevelItem(0)->child(0)->text(0), QStringLiteral("Página 1"));
+    w.outline->itemClicked(w.outline->topLevelItem(2), 0);
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 3);
+    EXPECT_TRUE(w.findText(QStringLiteral("55")));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4);
+    w.close();
+
+    SmallReport r10(10);
+    r10.report.preview = {true, false, false}; // as R10 asks
+    open(r10);
+    waitGenerated();
+    EXPECT_TRUE(w.thumbnails->isVisible());
+    EXPECT_FALSE(w.outline->isVisible());
+    EXPECT_FALSE(w.edtLocalizar->isVisible());
+}
+
+} // namespace
