@@ -6,12 +6,17 @@
 #include "reportengine/label.h"
 #include "reportengine/line.h"
 #include "reportengine/pdftarget.h"
+#include "reportengine/printertarget.h"
 #include "reportengine/shape.h"
 #include "reportengine/systemvariable.h"
 #include "reportengine/tabledatasource.h"
 #include "reportengine/textmeasurer.h"
 
+#include "reportengine/pagepainter.h"
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -197,6 +202,74 @@ TEST(Pdf, fontsAreEmbeddedAndTextStaysText)
     EXPECT_EQ(
         QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size(), 2)
         << "only the listing's two header lines: no rasterized page";
+}
+
+TEST(Pdf, whileGeneratingThePageCountShowsThePagesSoFar)
+{
+    PdfReport r(50);
+    Document doc = generate(r.report);
+    ASSERT_EQ(doc.pageCount(), 3);
+    doc.setState(Document::State::Generating);
+    doc.setFinalPages(2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("partial.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        QPainter painter(&writer);
+        PagePainter(doc).paintPage(0, painter);
+    }
+    QStringList footer;
+    for (const PdfWord& w : pdfWords(path)) {
+        if (w.rectMm.top() > 190) {
+            footer << w.text;
+        }
+    }
+    EXPECT_EQ(footer.join(' '), QStringLiteral("Página 1 de 2"));
+}
+
+TEST(Pdf, theCheckerSeesAHalfMillimetreShift)
+{
+    // The position checks above would catch a text drawn 0.5 mm away from its place.
+    PdfReport r(2);
+    Document doc = generate(r.report);
+    for (DrawOp& op : doc.page(0).ops) {
+        if (op.text == QStringLiteral("2")) {
+            op.x += 0.5f;
+        }
+    }
+    QTemporaryDir dir;
+    const auto words = pdfWords(writePdf(doc, dir.path(), QStringLiteral("shift.pdf")));
+    const Found two = findAll(doc, QStringLiteral("seq"))[1];
+    const PdfWord* w = word(words, 0, QStringLiteral("2"));
+    ASSERT_TRUE(w);
+    EXPECT_NEAR(w->rectMm.left(), two.rect.left(), kTol);                  // the moved place
+    EXPECT_GT(std::abs(w->rectMm.left() - (two.rect.left() - 0.5)), kTol); // not the old one
+}
+
+TEST(Pdf, printerTargetPrintsTheSamePages)
+{
+    PdfReport r(30);
+    const Document doc = generate(r.report);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    PrinterTarget target(printer);
+    QString error;
+    ASSERT_TRUE(target.output(doc, &error)) << error.toStdString();
+    const auto printed = pdfWords(dir.filePath(QStringLiteral("printed.pdf")));
+    const auto written = pdfWords(writePdf(doc, dir.path(), QStringLiteral("written.pdf")));
+    ASSERT_EQ(printed.size(), written.size());
+    for (int i = 0; i < printed.size(); ++i) {
+        EXPECT_EQ(printed[i].text, written[i].text);
+        EXPECT_EQ(printed[i].page, written[i].page);
+        EXPECT_NEAR(printed[i].rectMm.left(), written[i].rectMm.left(), kTol)
+            << printed[i].text.toStdString();
+        EXPECT_NEAR(printed[i].rectMm.top(), written[i].rectMm.top(), kTol)
+            << printed[i].text.toStdString();
+    }
 }
 
 TEST(Pdf, incompleteDocumentIsNotWritten)
