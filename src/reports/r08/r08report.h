@@ -1,0 +1,73 @@
+// The template of report R08 ("ppRel") and its band handlers.
+#pragma once
+
+#include "forms/datasetsource.h"
+#include "reportengine/report.h"
+#include "reports/r08/r08data.h"
+
+#include <QImage>
+#include <QSet>
+
+#include <functional>
+#include <optional>
+
+namespace r08
+{
+
+// What the band handlers read from the parameter form.
+struct R08FormState {
+    bool ImprimiDataEmissao = false;
+    R08Filtros filtros;
+    QString listaProcedenciaFiltro;
+    QString listaLoteFiltro;
+};
+
+class R08Report
+{
+public:
+    // state is read while the report is generated; logo gives the current company's logo.
+    R08Report(R08Data& data, const R08FormState& state,
+              std::function<std::optional<QImage>()> logo);
+    R08Report(const R08Report&) = delete;
+    R08Report& operator=(const R08Report&) = delete;
+
+    reportengine::Report ppRel;
+
+    // The elements whose visibility the form sets before each run.
+    void setConformeParaVisible(bool visible);
+    void setAssinaturaVisible(bool visible);
+
+private:
+    void build();
+    void buildPageHeader();
+    void buildChamberHeading();
+    void buildHalfCarcassList();
+    void buildPageFooter();
+    void buildSummary();
+    reportengine::Report* buildLegend(const QString& caption, reportengine::DataSource* source,
+                                      const QString& field);
+
+    void ppRelBeforePrint();
+    void ppHeaderBand2BeforePrint();
+    void ppGroupHeaderBand2BeforePrint();
+    void ppDetailBand3BeforePrint();
+    void ppDetailBand6BeforePrint();
+    void ppSummaryBand4BeforePrint();
+    void ppSummaryBand5BeforePrint();
+
+    R08Data& data_;
+    const R08FormState& state_;
+    QString loadedList_;         // the main row whose half carcasses cds_classificado holds
+    QSet<QString> printedLists_; // lists printed for the current chamber
+    std::function<std::optional<QImage>()> logo_;
+
+    forms::DataSetSource ppBDEPipeline1;
+    forms::DataSetSource ppBDEPipeline2;
+    forms::DataSetSource ppBDEPipeline3;
+    forms::DataSetSource ppBDEPipeline4;
+    forms::DataSetSource ppBDEPipeline5;
+    forms::DataSetSource ppBDEPipeline6;
+    forms::DataSetSource ppResumoConformePara;
+};
+
+} // namespace r08
