@@ -179,6 +179,10 @@ bool TNumEdit::filterCharacter(QKeyEvent* e)
             setCursorPosition(existing + 1);
             return true;
         }
+        if (!fitsAfterTyping(sep)) {
+            refuse();
+            return true;
+        }
         if (!wholeTextSelected() && !hasSelectedText()) {
             const int pos = cursorPosition();
             if (text().size() - pos > decimals_) {
@@ -202,11 +206,32 @@ bool TNumEdit::filterCharacter(QKeyEvent* e)
             setCursorPosition(pos);
         }
     }
+    if ((digit || c == sep) && !fitsAfterTyping(c)) {
+        refuse(); // the box takes only as much text as it can show
+        return true;
+    }
     if (replaced) {
         insert(QString(c));
         return true;
     }
     return false;
+}
+
+bool TNumEdit::fitsAfterTyping(QChar c) const
+{
+    QString next = text();
+    int from = cursorPosition();
+    if (hasSelectedText()) {
+        from = selectionStart();
+        next.remove(from, selectedText().size());
+    }
+    next.insert(from, c);
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    const QRect r = style()
+                        ->subElementRect(QStyle::SE_LineEditContents, &frame, this)
+                        .marginsRemoved(textMargins());
+    return fontMetrics().horizontalAdvance(next) <= r.width() - 4;
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* e)

@@ -52,6 +52,7 @@ private:
     bool filterCharacter(QKeyEvent* e); // true when the key was handled (typed or refused)
     void refuse();
     bool wholeTextSelected() const;
+    bool fitsAfterTyping(QChar c) const;
     QChar decimalSeparator() const;
 
     int decimals_ = 2;

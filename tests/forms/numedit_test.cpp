@@ -133,6 +133,19 @@ TEST_F(NumEditTest, lettersAreRefusedButCaretKeysWork)
     EXPECT_EQ(messages.beeps, 2);
 }
 
+TEST_F(NumEditTest, takesOnlyAsMuchTextAsItsWidthShows)
+{
+    edit->setDecimals(0);
+    edit->setFixedWidth(60);
+    putCaret(QStringLiteral("1"), 1);
+    for (int i = 0; i < 40; ++i) {
+        type(QStringLiteral("9"));
+    }
+    EXPECT_LT(edit->text().size(), 20);
+    EXPECT_GT(messages.beeps, 0);
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), 60);
+}
+
 TEST_F(NumEditTest, thousandsSeparatorIsSkippedWhenReading)
 {
     edit->setText(QStringLiteral("1.234,5"));

@@ -198,7 +198,9 @@ TEST_F(PreviewTest, aPageNumberBeyondAnIntegerIsAConversionError)
     SmallReport r(5);
     open(r);
     waitGenerated();
-    goTo(QStringLiteral("99999999999"));
+    // More digits than the box shows can come in by pasting or from the program.
+    w.NumEdit1->setValue(99999999999.0);
+    key(Qt::Key_Return);
     ASSERT_EQ(messages.errors.size(), 1);
     EXPECT_EQ(messages.errors[0], QStringLiteral("'99999999999' is not a valid integer value"));
     EXPECT_TRUE(w.isVisible());
