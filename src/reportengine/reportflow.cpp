@@ -1,9 +1,7 @@
 #include "reportengine/reportflow.h"
 
-#include "reportengine/calc.h"
 #include "reportengine/datasource.h"
 #include "reportengine/displayformat.h"
-#include "reportengine/region.h"
 #include "reportengine/subreport.h"
 
 #include <algorithm>
@@ -17,17 +15,6 @@ namespace
 int rowCount(const Report& r)
 {
     return r.data ? r.data->rowCount() : 0;
-}
-
-void collectCalcsIn(const std::vector<std::unique_ptr<Element>>& elements, std::vector<Calc*>& out)
-{
-    for (const auto& e : elements) {
-        if (e->kind() == ElementKind::Calc) {
-            out.push_back(static_cast<Calc*>(e.get()));
-        } else if (e->kind() == ElementKind::Region) {
-            collectCalcsIn(static_cast<Region*>(e.get())->elements, out);
-        }
-    }
 }
 
 bool hasSubReports(const Band& band)
@@ -51,7 +38,7 @@ void ReportFlow::run()
     doc_.clear(main_.page);
     doc_.documentName = main_.documentName;
     doc_.setState(Document::State::Generating);
-    collectCalcs(main_);
+    totals_.collect(main_);
     for (const auto& g : main_.groups) {
         groupLevelOutline_ = std::max(groupLevelOutline_, g->outline ? 1 : 0);
     }
@@ -183,7 +170,7 @@ int ReportFlow::printGroupLevel(Report& r, size_t level, int row)
     int next = row;
     keepTogether(g.keepTogether, [&](bool) {
         next = row;
-        resetCalcs(r, &g);
+        totals_.reset(r, &g);
         positionRow(r, row);
         if (g.outline && main_.preview.outline && g.source) {
             doc_.outline().push_back({0, formatValue(g.source->value(g.field), {}, options_.locale),
@@ -232,7 +219,7 @@ void ReportFlow::printDetail(Report& r, int row)
         band->beforePrint();
         positionRow(r, row);
     }
-    accumulate(r);
+    totals_.accumulate(r);
     if (band && band->visible) {
         LaidBand laid = layouter_.layout(*band, writer_.frame().columnWidth());
         place(r, *band, laid, row);
@@ -418,7 +405,7 @@ double ReportFlow::flowSubReport(SubReport& sub, double y)
         // Moved by a break: the sub-report starts at the top of its new column.
         const double startY = afterBreak ? writer_.frame().cursor().y() : y;
         end = startY;
-        resetCalcs(c, nullptr);
+        totals_.reset(c, nullptr);
         if (rowCount(c) > 0) {
             c.data->setCurrentRow(0);
         }
@@ -470,10 +457,7 @@ template <class F> void ReportFlow::keepTogether(bool enabled, F body)
         return;
     }
     const PageWriter::Snapshot snap = writer_.snapshot();
-    std::vector<double> sums;
-    for (const Calc* c : allCalcs_) {
-        sums.push_back(c->value);
-    }
+    const std::vector<double> sums = totals_.snapshot();
     const int finished = finishedPages_;
     const int details = detailsOnPage_;
     const int row = mainRow_;
@@ -490,9 +474,7 @@ template <class F> void ReportFlow::keepTogether(bool enabled, F body)
         // Undo the block, sums included, and print it again after the break: from the top of
         // a column it is no longer kept together, so a block taller than a column is split.
         writer_.rollback(snap);
-        for (size_t i = 0; i < sums.size() && i < allCalcs_.size(); ++i) {
-            allCalcs_[i]->value = sums[i];
-        }
+        totals_.restore(sums);
         finishedPages_ = finished;
         detailsOnPage_ = details;
         mainRow_ = row;
@@ -501,47 +483,6 @@ template <class F> void ReportFlow::keepTogether(bool enabled, F body)
         body(true);
     }
     announce();
-}
-
-// --- sums and counts ---------------------------------------------------------------------
-
-void ReportFlow::collectCalcs(Report& r)
-{
-    if (calcs_.count(&r)) {
-        return;
-    }
-    std::vector<Calc*>& list = calcs_[&r];
-    for (Band* band : r.allBands()) {
-        collectCalcsIn(band->elements, list);
-    }
-    allCalcs_.insert(allCalcs_.end(), list.begin(), list.end());
-    for (Band* band : r.allBands()) {
-        for (const auto& e : band->elements) {
-            if (e->kind() == ElementKind::SubReport) {
-                collectCalcs(static_cast<SubReport*>(e.get())->report());
-            }
-        }
-    }
-}
-
-void ReportFlow::resetCalcs(Report& r, const Group* group)
-{
-    for (Calc* c : calcs_[&r]) {
-        if (!group || c->resetGroup == group) {
-            c->value = 0;
-        }
-    }
-}
-
-void ReportFlow::accumulate(Report& r)
-{
-    for (Calc* c : calcs_[&r]) {
-        if (c->calcKind == CalcKind::Count) {
-            c->value += 1;
-        } else if (c->source) {
-            c->value += c->source->value(c->field).toDouble();
-        }
-    }
 }
 
 } // namespace reportengine

@@ -5,6 +5,7 @@
 #include "reportengine/bandlayouter.h"
 #include "reportengine/pagewriter.h"
 #include "reportengine/report.h"
+#include "reportengine/runningtotals.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -16,7 +17,6 @@
 namespace reportengine
 {
 
-class Calc;
 class SubReport;
 
 // Thrown between pages when the generation was cancelled.
@@ -63,10 +63,6 @@ private:
 
     template <class F> void keepTogether(bool enabled, F body);
 
-    void collectCalcs(Report& r);
-    void resetCalcs(Report& r, const Group* group);
-    void accumulate(Report& r);
-
     Report& main_;
     Document& doc_;
     FlowOptions options_;
@@ -81,8 +77,7 @@ private:
     int finishedPages_ = 0;
     int announced_ = 0;
     int groupLevelOutline_ = 0;
-    std::map<const Report*, std::vector<Calc*>> calcs_;
-    std::vector<Calc*> allCalcs_;
+    RunningTotals totals_;
 };
 
 } // namespace reportengine

@@ -110,10 +110,14 @@ TEST(Pages, footerIsLaidOutAfterTheHeaderHandler)
 TEST(Pages, pageDescriptionIsFilledInWhenPainted)
 {
     PagedReport r(40);
+    r.report.band(BandKind::PageFooter)
+        .add<SystemVariable>(QStringLiteral("pageNo"), QRectF(250, 2, 10, 5),
+                             SystemVariableType::PageNumber);
     const Document doc = generate(r.report);
     const DrawOp* op = doc.find(1, QStringLiteral("pageDesc")).front();
     EXPECT_EQ(op->kind, OpKind::PageText);
     EXPECT_EQ(op->text, QStringLiteral("Página %1 de %2"));
+    EXPECT_EQ(doc.find(2, QStringLiteral("pageNo")).front()->text, QStringLiteral("%1"));
 }
 
 TEST(Handlers, mayWalkTheSetBeingPrinted)
