@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QShowEvent>
 #include <QSortFilterProxyModel>
 #include <QStyle>
@@ -108,9 +109,8 @@ TF_PesquisaGlobal7Report::TF_PesquisaGlobal7Report(QWidget* parent)
     watchKeys(cxGrid1);
     cxGrid1->viewport()->installEventFilter(this);
     cxGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(cxGrid1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PopupMenu1->popup(cxGrid1->viewport()->mapToGlobal(at));
-    });
+    connect(cxGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { PopupMenu1->popup(cxGrid1->viewport()->mapToGlobal(at)); });
 
     pnlMultiplasSelecao = new QFrame(this);
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
@@ -175,7 +175,6 @@ void TF_PesquisaGlobal7Report::prepare()
 {
     const bool multi = parametrosPesquisa.utilizaMultiplasSelecao;
     pnlMultiplasSelecao->setVisible(multi);
-    cxGrid1->setColumnHidden(grdColunSelecionado, !multi);
 
     TParametrosPesquisa& p = parametrosPesquisa;
     if (p.nomeCampoAtivo.isEmpty() && p.Sql.toUpper().contains(kAtivo)) {
@@ -230,6 +229,7 @@ void TF_PesquisaGlobal7Report::bindColumns()
         const bool hidden = fields[column] < 0 || column >= shown + firstColumn;
         cxGrid1->setColumnHidden(column, hidden);
     }
+    cxGrid1->setColumnHidden(grdColunSelecionado, !multi);
     cxGrid1->setColumnHidden(grdAtivo, true);
     sizeColumns(shown);
 
@@ -416,9 +416,19 @@ void TF_PesquisaGlobal7Report::b_InverterSelecaoClick()
 
 bool TF_PesquisaGlobal7Report::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cxGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        cxGrid1DBTableView1DblClick();
-        return true;
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    if (watched == cxGrid1->viewport() && (press || doubleClick)) {
+        // A click on a check box focuses its row too, as any other click in the row does.
+        const QModelIndex at =
+            cxGrid1->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (at.isValid() && at.row() != cxGrid1->currentIndex().row()) {
+            cxGrid1->setCurrentIndex(at);
+        }
+        if (doubleClick) {
+            cxGrid1DBTableView1DblClick();
+            return true;
+        }
     }
     return SearchDialog::eventFilter(watched, event);
 }

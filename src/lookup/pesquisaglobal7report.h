@@ -19,12 +19,12 @@ class DataSetGridModel;
 
 // The call's parameters; every call ends with them back at these defaults.
 struct TParametrosPesquisa {
-    QString Sql;                      // the caller's SELECT statement
-    QVariant ResultField = 1;         // not read: the returned column is fixed
-    QVariant DefaultField = 2;        // 1-based position in the field list as shown
-    QVariant DefaultOperator = 3;     // 1-based position of the operator ("Contendo")
-    QString nomeCampoAtivo;           // the active-state column; detected when empty
-    pgStyle Style = pgWordSearch;     // not read: always word search
+    QString Sql;                  // the caller's SELECT statement
+    QVariant ResultField = 1;     // not read: the returned column is fixed
+    QVariant DefaultField = 2;    // 1-based position in the field list as shown
+    QVariant DefaultOperator = 3; // 1-based position of the operator ("Contendo")
+    QString nomeCampoAtivo;       // the active-state column; detected when empty
+    pgStyle Style = pgWordSearch; // not read: always word search
     bool utilizaMultiplasSelecao = false;
 };
 

@@ -1,0 +1,55 @@
+// The embedded demo database, made once per test process, and a session on it; and a way to
+// act on a modal dialog while it is shown.
+#pragma once
+
+#include "session/globallibrary.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+// Readable failures for Qt values.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QVariant& value, std::ostream* os)
+{
+    *os << (value.isNull() ? std::string("null") : ('"' + value.toString().toStdString() + '"'));
+}
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
+}
+
+namespace lookuptest
+{
+
+// Folder of a small demo database (deleted when the process ends).
+const QString& demoFolder();
+
+// A session module connected to the demo database as the demo user (company 1), installed as
+// the library's Global_Library while it lives.
+class DemoSession
+{
+public:
+    DemoSession();
+    ~DemoSession();
+
+private:
+    std::unique_ptr<session::TGlobal_Library> module_;
+};
+
+// Types text into widget key by key, accented letters included.
+void typeText(QWidget* widget, const QString& text);
+
+// Queues script to run on dialog once it is shown and active. A dialog the script leaves
+// open is cancelled afterwards, and *leftOpen tells so.
+void whenShown(QWidget* dialog, std::function<void()> script, bool* leftOpen = nullptr);
+
+} // namespace lookuptest
