@@ -449,17 +449,15 @@ void TCF_Preview7::NumEdit1KeyDown(QKeyEvent* e)
     case Qt::Key_PageUp:
         if (v->value() != 0) {
             v->setValue(v->value() - 10 * v->singleStep());
-        } else if (ppViewer1->absolutePageNo() > 1) {
-            ppViewer1->priorPage();
+        } else {
+            ppViewer1->priorPage(); // on the first page: its own bottom
             v->setValue(v->maximum());
         }
         break;
     case Qt::Key_PageDown:
         if (v->value() == v->maximum()) {
-            if (ppViewer1->absolutePageNo() < ppViewer1->pageCount()) {
-                ppViewer1->nextPage();
-                v->setValue(0);
-            }
+            ppViewer1->nextPage(); // on the last page: its own top
+            v->setValue(0);
         } else {
             v->setValue(v->value() + 10 * v->singleStep());
         }

@@ -241,8 +241,16 @@ TEST_F(PreviewTest, keyboardTableOfThePageBox)
     EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
     key(Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4);
+    key(Qt::Key_End);
+    key(Qt::Key_PageDown); // at the bottom of the last page: its top
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4);
+    EXPECT_EQ(vbar()->value(), 0);
     key(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
+    key(Qt::Key_PageUp); // at the top of the first page: its bottom
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
+    EXPECT_EQ(vbar()->value(), vbar()->maximum());
+    key(Qt::Key_Home);
     key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier); // not exactly Ctrl: scrolls
     EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
     EXPECT_EQ(vbar()->value(), vbar()->maximum());
