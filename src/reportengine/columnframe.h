@@ -47,7 +47,10 @@ public:
     void setColumns(std::vector<ColumnSpec> columns, ColumnFlow flow);
 
     std::function<void()> onColumnStart; // prints the column header
+    std::function<void()> onColumnEnd;   // prints the column footer
+    double footerReserve = 0;            // mm kept free for the column footer
     bool inHeader = false;
+    bool inFooter = false;
 
 private:
     double cursorY() const { return flow_ == ColumnFlow::AcrossThenDown ? rowTop_ : y_; }

@@ -29,7 +29,7 @@ bool PageWriter::atPageTop() const
 void PageWriter::ensure(double height)
 {
     for (int guard = 0; guard < 1000; ++guard) {
-        if (frames_.back().fits(height, bodyBottom_) || atPageTop()) {
+        if (frames_.back().fits(height, contentBottom()) || atPageTop()) {
             return;
         }
         int breakDepth = -1;
@@ -53,8 +53,23 @@ void PageWriter::breakPage()
     performBreak(-1);
 }
 
+double PageWriter::contentBottom() const
+{
+    double bottom = bodyBottom_;
+    for (const ColumnFrame& f : frames_) {
+        if (!f.inFooter) {
+            bottom -= f.footerReserve;
+        }
+    }
+    return bottom;
+}
+
 void PageWriter::performBreak(int breakDepth)
 {
+    // Columns that end get their footers, innermost first.
+    for (int k = depth(); k >= std::max(breakDepth, 0); --k) {
+        columnEnd(size_t(k));
+    }
     if (breakDepth >= 0) {
         frames_[size_t(breakDepth)].nextColumn();
         columnStart(size_t(breakDepth));
@@ -78,21 +93,43 @@ void PageWriter::restartFramesBelow(int depth)
     }
 }
 
+template <class F> void PageWriter::withFrameInnermost(size_t k, F print)
+{
+    auto inner = std::vector<ColumnFrame>(frames_.begin() + long(k) + 1, frames_.end());
+    frames_.erase(frames_.begin() + long(k) + 1, frames_.end());
+    print();
+    frames_.insert(frames_.end(), inner.begin(), inner.end());
+}
+
 void PageWriter::columnStart(size_t k)
 {
-    ColumnFrame& f = frames_[k];
     // A header that is being printed when the break comes is placed by that print itself.
-    if (f.onColumnStart && !f.inHeader) {
-        // The header prints into this frame; frames further in wait until it is done.
-        auto inner = std::vector<ColumnFrame>(frames_.begin() + long(k) + 1, frames_.end());
-        frames_.erase(frames_.begin() + long(k) + 1, frames_.end());
-        const auto print = f.onColumnStart;
-        frames_[k].inHeader = true;
-        print();
-        frames_[k].inHeader = false;
-        frames_.insert(frames_.end(), inner.begin(), inner.end());
+    if (frames_[k].onColumnStart && !frames_[k].inHeader) {
+        withFrameInnermost(k, [&] {
+            const auto print = frames_[k].onColumnStart;
+            frames_[k].inHeader = true;
+            print();
+            frames_[k].inHeader = false;
+        });
     }
     frames_[k].markContentTop();
+}
+
+void PageWriter::columnEnd(size_t k)
+{
+    if (frames_[k].onColumnEnd && !frames_[k].inFooter) {
+        withFrameInnermost(k, [&] {
+            const auto print = frames_[k].onColumnEnd;
+            frames_[k].inFooter = true; // prints into the room kept for it
+            print();
+            frames_[k].inFooter = false;
+        });
+    }
+}
+
+void PageWriter::printColumnFooter()
+{
+    columnEnd(frames_.size() - 1);
 }
 
 void PageWriter::printColumnHeader()

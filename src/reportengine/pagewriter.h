@@ -51,6 +51,10 @@ public:
     void performBreak(int breakDepth);
     // Prints the innermost frame's column header (if any) and marks where its content starts.
     void printColumnHeader();
+    // Prints the innermost frame's column footer (if any) in the room kept for it.
+    void printColumnFooter();
+    // Lowest position content may reach: the body's bottom less the column footers' room.
+    double contentBottom() const;
 
     int openBlock();
     void closeBlock(int id);
@@ -77,6 +81,9 @@ private:
     void checkOverflow(int breakDepth) const;
     void restartFramesBelow(int depth);
     void columnStart(size_t k);
+    void columnEnd(size_t k);
+    // Runs `print` with frame k innermost, the frames inside it set aside meanwhile.
+    template <class F> void withFrameInnermost(size_t k, F print);
 
     Document& doc_;
     std::vector<ColumnFrame> frames_;

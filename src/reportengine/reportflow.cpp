@@ -428,6 +428,11 @@ double ReportFlow::flowSubReport(SubReport& sub, double y)
         if (Band* header = c.bandIfAny(BandKind::ColumnHeader)) {
             f.onColumnStart = [this, &c, header] { printBand(c, header, -1); };
         }
+        if (Band* footer = c.bandIfAny(BandKind::ColumnFooter)) {
+            // Printed at the end of every column, under its last row.
+            f.footerReserve = footer->visible ? footer->height : 0;
+            f.onColumnEnd = [this, &c, footer] { printBand(c, footer, -1); };
+        }
         writer_.printColumnHeader();
 
         int row = 0;
@@ -435,11 +440,13 @@ double ReportFlow::flowSubReport(SubReport& sub, double y)
             row = printGroupLevel(c, 0, row);
         }
         const int last = rowCount(c) - 1;
-        printBand(c, c.bandIfAny(BandKind::ColumnFooter), last);
+        writer_.printColumnFooter();
 
         ColumnFrame& g = writer_.frame();
         const double summaryTop = g.bottom();
         g.onColumnStart = nullptr;
+        g.onColumnEnd = nullptr;
+        g.footerReserve = 0;
         g.setColumns(whole, ColumnFlow::DownThenAcross);
         g.restart(g.originX(), summaryTop);
         g.markContentTop();

@@ -88,6 +88,28 @@ TEST(SubReport, twoColumnsDownThenAcrossThenANewPage)
     EXPECT_EQ(rects(doc, 1, QStringLiteral("hdr")).size(), 1);
 }
 
+TEST(SubReport, columnFooterUnderTheLastRowOfEveryColumn)
+{
+    // 4 mm kept for the footer: (193.65 - 26.35 - 7.1 - 4) / 3.7 = 42 rows a column.
+    TwoColumnReport r(120);
+    r.list->report()
+        .band(BandKind::ColumnFooter, 4)
+        .add<Label>(QStringLiteral("cf"), QRectF(0, 0, 20, 4), QStringLiteral("fim"));
+    const Document doc = generate(r.report);
+    ASSERT_EQ(doc.pageCount(), 2);
+    const double rowsTop = kBodyTop + 7.1;
+    const auto footers0 = rects(doc, 0, QStringLiteral("cf"));
+    ASSERT_EQ(footers0.size(), 2);
+    EXPECT_NEAR(footers0[0].top(), rowsTop + 42 * 3.7, 0.01);
+    EXPECT_NEAR(footers0[0].left(), kLeft, 0.01);
+    EXPECT_NEAR(footers0[1].top(), rowsTop + 42 * 3.7, 0.01);
+    EXPECT_NEAR(footers0[1].left(), kLeft + 142.748, 0.01);
+    const auto footers1 = rects(doc, 1, QStringLiteral("cf"));
+    ASSERT_EQ(footers1.size(), 1);
+    EXPECT_NEAR(footers1[0].top(), rowsTop + 36 * 3.7, 0.01);
+    EXPECT_EQ(findAll(doc, QStringLiteral("seq"))[84].page, 1);
+}
+
 TEST(SubReport, iteratesFromItsFirstRowEachTimeTheHostPrints)
 {
     TwoColumnReport r(3);
