@@ -24,7 +24,7 @@ public:
     QString field;
     bool newPage = false;
     bool keepTogether = false; // the group's rows stay in one column where they fit
-    bool outline = false;      // a node of the preview's outline per group
+    bool outline = true; // a node of the preview's outline per group (when the report has one)
     Band header;
     Band footer;
 };
