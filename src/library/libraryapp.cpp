@@ -1,5 +1,9 @@
 #include "library/libraryapp.h"
 
+#include "forms/messageservice.h"
+#include "lookup/pesquisaglobal7.h"
+#include "lookup/pesquisaglobal7report.h"
+#include "reports/r08/rmapeamentocamararesfriamentov6.h"
 #include "session/dbconnection.h"
 #include "session/error.h"
 #include "session/globallibrary.h"
@@ -49,6 +53,15 @@ LibraryApp::LibraryApp() : ownApp_(makeApplicationIfMissing())
 {
     session_ = std::make_unique<session::TGlobal_Library>();
     session::Global_Library = session_.get();
+    // The dialogs bind their queries to the session's connection: they come after it.
+    pesquisaGlobal_ = std::make_unique<lookup::TF_PesquisaGlobal7>();
+    pesquisaReport_ = std::make_unique<lookup::TF_PesquisaGlobal7Report>();
+    lookup::F_PesquisaGlobal7 = pesquisaGlobal_.get();
+    lookup::F_PesquisaGlobal7Report = pesquisaReport_.get();
+    reports_.add(Report::R08, [] { return new r08::TF_RMapeamentoCamaraResfriamentoV6; });
+    launcher_.warn = [](const QString& text) {
+        forms::MessageService::instance().warning(nullptr, text);
+    };
 }
 
 LibraryApp::~LibraryApp()
@@ -57,6 +70,10 @@ LibraryApp::~LibraryApp()
     for (auto& [report, form] : forms_) {
         delete form.data(); // a modal form still being shown
     }
+    lookup::F_PesquisaGlobal7 = nullptr;
+    lookup::F_PesquisaGlobal7Report = nullptr;
+    pesquisaReport_.reset();
+    pesquisaGlobal_.reset();
     session::Global_Library = nullptr;
     session_.reset();
     ownApp_.reset();

@@ -19,6 +19,12 @@ namespace session
 class TGlobal_Library;
 }
 
+namespace lookup
+{
+class TF_PesquisaGlobal7;
+class TF_PesquisaGlobal7Report;
+} // namespace lookup
+
 namespace rastrolib
 {
 
@@ -55,6 +61,9 @@ public:
 private:
     std::unique_ptr<QApplication> ownApp_;
     std::unique_ptr<session::TGlobal_Library> session_;
+    // The search dialogs every form shares (F_PesquisaGlobal7, F_PesquisaGlobal7Report).
+    std::unique_ptr<lookup::TF_PesquisaGlobal7> pesquisaGlobal_;
+    std::unique_ptr<lookup::TF_PesquisaGlobal7Report> pesquisaReport_;
     ReportRegistry reports_;
     Launcher launcher_;
     std::map<Report, QPointer<QWidget>> forms_;

@@ -66,7 +66,8 @@ TEST_F(HostScriptTest, DrivesTheWholeProtocolTwice)
                           "load\n"
                           "DBSyncXE good.txt\n"
                           "SetEmpresa 2\n"
-                          "!R08 modal\n"
+                          "!R10 modal\n"
+                          "R08 modeless\n"
                           "LibExit\n"
                           "!SetEmpresa 1\n"
                           "LibExit\n"
@@ -77,9 +78,9 @@ TEST_F(HostScriptTest, DrivesTheWholeProtocolTwice)
                           "LibExit\n"
                           "unload\n");
     EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
-    EXPECT_EQ(r.output.count(QStringLiteral(": ok")), 10) << r.output.toStdString();
+    EXPECT_EQ(r.output.count(QStringLiteral(": ok")), 11) << r.output.toStdString();
     EXPECT_TRUE(r.output.contains(
-        QStringLiteral("line 5: R08 modal: failed as expected: report not available")));
+        QStringLiteral("line 5: R10 modal: failed as expected: report not available")));
 }
 
 TEST_F(HostScriptTest, WrongPasswordPrintsTheOracleErrorAndNoPassword)

@@ -178,12 +178,12 @@ TEST_F(LibraryAppTest, ReportsWithoutAFormAreNotAvailable)
     rastrolib::LibraryApp app;
     EXPECT_EQ(session::Global_Library, &app.session());
     try {
-        app.openReport(rastrolib::Report::R08, true);
+        app.openReport(rastrolib::Report::R10, true);
         ADD_FAILURE() << "opened a report that has no form";
     } catch (const session::Error& e) {
         EXPECT_STREQ(e.what(), "report not available");
     }
-    EXPECT_EQ(app.reportForm(rastrolib::Report::R08), nullptr);
+    EXPECT_EQ(app.reportForm(rastrolib::Report::R10), nullptr);
 }
 
 TEST_F(LibraryAppTest, ShutDownClosesOpenReportWindowsAndFreesTheSession)

@@ -54,7 +54,7 @@ TEST(LoadUnload, FiftyTimesConnectUseExitAndReallyUnload)
         ASSERT_TRUE(lib.load(libraryPath())) << lib.error();
         ASSERT_EQ(lib.dbSyncXE(settings), "");
         EXPECT_EQ(lib.setEmpresa(2), "");
-        EXPECT_EQ(lib.report(false, true), "report not available");
+        EXPECT_EQ(lib.report(false, false), "") << "R08 opens modelessly; LibExit closes it";
         EXPECT_EQ(lib.report(true, false), "report not available");
         EXPECT_EQ(lib.setEmpresa(1), "") << "a failed call leaves the next one clean";
         EXPECT_EQ(lib.libExit(), "");
