@@ -1,0 +1,214 @@
+// The R08 parameter form driven with real key and mouse events on the demo database.
+#include "reports/r08/rmapeamentocamararesfriamentov6.h"
+
+#include "erpdb/demogenerator.h"
+#include "forms/dateedit.h"
+#include "forms/messages.h"
+#include "forms/previewwindow.h"
+#include "forms/selectionlist.h"
+#include "lookup/datasetgridmodel.h"
+#include "lookup/pesquisaglobal7report.h"
+#include "session/dbconnection.h"
+#include "session/globallibrary.h"
+#include "session/settingstext.h"
+#include "session/sqlstatement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using r08::TF_RMapeamentoCamaraResfriamentoV6;
+using Kind = forms::MessageRecorder::Kind;
+
+class R08Form : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        erpdb::DemoOptions options;
+        options.date = QDate(2026, 12, 15);
+        options.rolePassword = "VORLAUSER2024";
+        erpdb::generateDemoDatabase(dir->filePath("erp"), options);
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+    void SetUp() override
+    {
+        session::Global_Library = &library;
+        library.Connect(session::SettingsText::parse(
+            "SERVER NAME=sqlite:" + dir->filePath("erp").toUtf8() +
+            "\nUSER NAME=QUALIDADE\nPASSWORD=qualidade\nDEFAULT COMPANY=1\n"
+            "ROLE PASSWORD=VORLAUSER2024\n"));
+        search = std::make_unique<lookup::TF_PesquisaGlobal7Report>();
+        lookup::F_PesquisaGlobal7Report = search.get();
+        form = std::make_unique<TF_RMapeamentoCamaraResfriamentoV6>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        form->cxDateEditDataAbate->setDate(QDate(2026, 12, 15));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        lookup::F_PesquisaGlobal7Report = nullptr;
+        search.reset();
+        library.DBXConnection()->close();
+        session::Global_Library = nullptr;
+    }
+    QStringList key(int chave)
+    {
+        session::SqlStatement q(*library.DBXConnection(),
+                                "SELECT NVL(CARACTER, TO_CHAR(NUMERO)) FROM VORLA.CLAUSULA_IN "
+                                "WHERE CHAVE = :CHAVE");
+        q.bind("CHAVE", chave);
+        q.exec();
+        QStringList values;
+        while (q.query().next()) {
+            values << q.query().value(0).toString();
+        }
+        return values;
+    }
+    // Runs script on the modal window that the next action opens.
+    static void whenModal(std::function<void(QWidget*)> script)
+    {
+        QTimer::singleShot(0, [script] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) {
+                ADD_FAILURE() << "no modal window was opened";
+                return;
+            }
+            script(modal);
+        });
+    }
+
+    static QTemporaryDir* dir;
+    session::TGlobal_Library library;
+    std::unique_ptr<lookup::TF_PesquisaGlobal7Report> search;
+    std::unique_ptr<TF_RMapeamentoCamaraResfriamentoV6> form;
+    forms::MessageRecorder messages;
+};
+
+QTemporaryDir* R08Form::dir = nullptr;
+
+TEST_F(R08Form, SearchLeavesTypedValuesOutAndAppendsThePickedOnes)
+{
+    QPlainTextEdit* memo = form->edtDestinos();
+    memo->setFocus();
+    QTest::keyClicks(memo, "UE");
+    QStringList offered;
+    QStringList keyDuringSearch;
+    whenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<lookup::TF_PesquisaGlobal7Report*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        keyDuringSearch = key(3);
+        const auto& model = dialog->gridModel();
+        for (int row = 0; row < model.rowCount(); ++row) {
+            offered << model.index(row, 1).data().toString();
+        }
+        dialog->b_SelecionarTodosClick();
+        dialog->B_OKClick();
+    });
+    QTest::keyClick(memo, Qt::Key_F3, Qt::ShiftModifier); // F3 opens the search whatever the modifiers
+    EXPECT_EQ(keyDuringSearch, QStringList{"UE"});
+    EXPECT_FALSE(offered.isEmpty());
+    EXPECT_FALSE(offered.contains("UE")) << "a typed value is not offered again";
+    const QStringList lines = memo->toPlainText().split('\n');
+    EXPECT_EQ(lines.front(), "UE");
+    EXPECT_EQ(lines.mid(1), offered) << "picked values are appended in the search's order";
+    EXPECT_EQ(form->destinos->status->text(), "");
+
+    memo->clear();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    memo->setFocus();
+    form->edtLote()->setFocus(); // leaving the memo updates its label
+    EXPECT_EQ(form->destinos->status->text(), "<Todas>");
+    form->edtCamara()->setFocus();
+    EXPECT_EQ(form->lotes->status->text(), "<Todos>");
+}
+
+TEST_F(R08Form, CancelledSearchChangesNothing)
+{
+    form->edtCamara()->setPlainText("101");
+    whenModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    QTest::keyClick(form->edtCamara(), Qt::Key_F3, Qt::ControlModifier);
+    EXPECT_EQ(form->edtCamara()->toPlainText(), "101");
+}
+
+TEST_F(R08Form, LotSearchNeedsADate)
+{
+    form->cxDateEditDataAbate->clear();
+    form->lotes->button->click();
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].kind, Kind::Warning);
+    EXPECT_EQ(messages.messages[0].text,
+              "Atenção! Informe a Data do Abate antes de informar o Lote. ");
+}
+
+TEST_F(R08Form, LotLineThatIsNoWholeNumberStopsWithoutAReport)
+{
+    for (const char* line : {"1 ", "1a"}) {
+        messages.messages.clear();
+        form->edtLote()->setPlainText(line);
+        QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+        QTRY_COMPARE(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].kind, Kind::Error);
+        EXPECT_EQ(messages.messages[0].text,
+                  QString("'%1' is not a valid integer value").arg(line));
+        EXPECT_FALSE(form->botaoClicado()) << "the guard is released after the failure";
+    }
+}
+
+TEST_F(R08Form, EmptyResultShowsTheMessage)
+{
+    form->edtDestinos()->setPlainText("XX");
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    QTRY_COMPARE(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].kind, Kind::Information);
+    EXPECT_EQ(messages.messages[0].text, "Nenhum Mapeamento Encontrado Nesta Data! ");
+}
+
+TEST_F(R08Form, SecondVisualizaWhileThePreviewRunsIsDropped)
+{
+    int previews = 0;
+    whenModal([&](QWidget* modal) {
+        previews += qobject_cast<forms::TCF_Preview7*>(modal) != nullptr;
+        EXPECT_TRUE(form->botaoClicado());
+        form->B_Visualiza->click(); // dropped by the guard
+        QTimer::singleShot(50, modal, [modal] { modal->close(); });
+    });
+    form->B_Visualiza->click();
+    QTRY_VERIFY(!form->botaoClicado());
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(R08Form, EmissionDateSettingFollowsTheLineChosenWithTheKeyboard)
+{
+    QComboBox* combo = form->DBLookupComboBoxLinha;
+    ASSERT_GT(combo->count(), 1);
+    EXPECT_TRUE(form->state().ImprimiDataEmissao) << "the demo company prints the date";
+    // The lines of the other permitted companies follow those of the current company.
+    combo->setFocus();
+    bool changed = false;
+    for (int i = 1; i < combo->count() && !changed; ++i) {
+        QTest::keyClick(combo, Qt::Key_Down);
+        changed = !form->state().ImprimiDataEmissao;
+    }
+    EXPECT_TRUE(changed) << "a line of a company without the setting turns it off";
+}
+
+} // namespace
