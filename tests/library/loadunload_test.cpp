@@ -6,6 +6,8 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QProcess>
 #include <QSet>
 #include <QSqlDatabase>
@@ -124,3 +126,70 @@ TEST(LoadUnload, NullSettingsPointerIsAnError)
 }
 
 } // namespace
+
+namespace {
+
+// Runs script on the modal window the next export call opens.
+void whenModal(std::function<void(QWidget*)> script)
+{
+    QTimer::singleShot(200, [script] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            ADD_FAILURE() << "no modal window was opened";
+            return;
+        }
+        script(modal);
+    });
+}
+
+const QString kR08Title = QStringLiteral("R08 - Mapeamento de Câmaras de Resfriamento");
+
+} // namespace
+
+TEST(LoadUnload, R08OpensModallyAndModelesslyThroughTheExport)
+{
+    HostLibrary lib;
+    ASSERT_TRUE(lib.load(libraryPath())) << lib.error();
+    ASSERT_EQ(lib.dbSyncXE(demoSettings()), "");
+
+    QString modalTitle;
+    whenModal([&](QWidget* modal) {
+        modalTitle = modal->windowTitle();
+        modal->close();
+    });
+    EXPECT_EQ(lib.report(false, true), "") << "returns once the form is closed";
+    EXPECT_EQ(modalTitle, kR08Title);
+
+    EXPECT_EQ(lib.report(false, false), "");
+    EXPECT_EQ(lib.report(false, false), "");
+    int open = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        open += w->isVisible() && w->windowTitle() == kR08Title;
+    }
+    EXPECT_EQ(open, 2) << "two modeless calls give two windows";
+    EXPECT_EQ(lib.libExit(), "");
+    ASSERT_TRUE(lib.unload()) << lib.error();
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "LibExit closed them";
+}
+
+TEST(LoadUnload, ServerClockFourHoursOffWarnsAndShowsNoReport)
+{
+    HostLibrary lib;
+    ASSERT_TRUE(lib.load(libraryPath())) << lib.error();
+    ASSERT_EQ(lib.dbSyncXE(demoSettings()), "");
+    qputenv("RASTRO_SERVER_CLOCK_OFFSET", QByteArray::number(4 * 3600));
+    QString warning, title;
+    whenModal([&](QWidget* modal) {
+        title = modal->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            warning = box->text();
+        }
+        modal->close();
+    });
+    EXPECT_EQ(lib.report(false, true), "");
+    qunsetenv("RASTRO_SERVER_CLOCK_OFFSET");
+    EXPECT_EQ(warning, "Data/hora do servidor é muito diferente do computador local.");
+    EXPECT_NE(title, kR08Title);
+    EXPECT_EQ(lib.libExit(), "");
+    ASSERT_TRUE(lib.unload()) << lib.error();
+}
