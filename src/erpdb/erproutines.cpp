@@ -307,8 +307,11 @@ void registerErpRoutines(sqlite3* db, SessionState* st)
 {
     for (const Routine& r : kRoutines) {
         const QByteArray flat = flatRoutineName(QLatin1String(r.name)).toUtf8();
-        sqlite3_create_function_v2(db, flat.constData(), r.argc, SQLITE_UTF8, st, r.fn, nullptr,
-                                   nullptr, nullptr);
+        // The tables a routine reads do not change while a statement runs, and the session
+        // state changes only between statements: a call with constant arguments (a line and
+        // date bound once, say) is worked out once per statement, not once per row.
+        sqlite3_create_function_v2(db, flat.constData(), r.argc, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                   st, r.fn, nullptr, nullptr, nullptr);
     }
 }
 

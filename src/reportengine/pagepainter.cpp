@@ -26,8 +26,9 @@ void PagePainter::paintPage(int page, QPainter& painter) const
     }
     const double scale = painter.device()->logicalDpiX() / kMmPerInch; // device units per mm
     painter.save();
-    lastTextStyle_ = -1;
-    lastShapeStyle_ = -1;
+    lastFont_ = -1;
+    penSet_ = false;
+    brushSet_ = false;
     painter.setOpacity(1.0); // below 1 the PDF engine would rasterize the page
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -65,11 +66,13 @@ void PagePainter::paintText(const DrawOp& op, QPainter& p, double scale, int pag
         return;
     }
     const TextStyle& style = doc_.textStyleAt(op.style);
-    if (lastTextStyle_ != op.style) {
-        lastTextStyle_ = op.style;
-        lastShapeStyle_ = -1;
+    if (lastFont_ != op.style) {
+        lastFont_ = op.style;
         p.setFont(style.font); // point sizes resolve against the device's own resolution
-        p.setPen(QColor::fromRgba(style.color));
+    }
+    // Text takes only the pen's colour: a box's pen of the same colour serves as it is.
+    if (!penSet_ || penColor_ != style.color) {
+        usePen(p, style.color, penSet_ ? penWidth_ : 0, penSet_ ? penCap_ : Qt::SquareCap);
     }
     const Qt::Alignment h = op.align == 1   ? Qt::AlignRight
                             : op.align == 2 ? Qt::AlignHCenter
@@ -99,17 +102,13 @@ void PagePainter::paintBox(const DrawOp& op, QPainter& p, double scale) const
     }
     QRectF r = scaled(op, scale);
     const double w = s.hasBorder ? s.borderWidthPt / 72.0 * kMmPerInch * scale : 0;
-    if (lastShapeStyle_ != op.style) {
-        lastShapeStyle_ = op.style;
-        lastTextStyle_ = -1;
-        if (s.hasBorder) {
-            p.setPen(
-                QPen(QColor::fromRgba(s.border), w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        } else {
-            p.setPen(Qt::NoPen);
-        }
-        p.setBrush(s.hasFill ? QBrush(QColor::fromRgba(s.fill)) : QBrush(Qt::NoBrush));
+    if (s.hasBorder) {
+        usePen(p, s.border, w, Qt::SquareCap);
+    } else {
+        penSet_ = false;
+        p.setPen(Qt::NoPen);
     }
+    useBrush(p, s.hasFill, s.fill);
     // The border lies inside the box, as on the template.
     r.adjust(w / 2, w / 2, -w / 2, -w / 2);
     p.drawRect(r);
@@ -122,11 +121,32 @@ void PagePainter::paintLine(const DrawOp& op, QPainter& p, double scale) const
         return;
     }
     const double w = s.borderWidthPt / 72.0 * kMmPerInch * scale;
-    lastShapeStyle_ = -1;
-    lastTextStyle_ = -1;
-    p.setPen(QPen(QColor::fromRgba(s.border), w, Qt::SolidLine, Qt::FlatCap));
+    usePen(p, s.border, w, Qt::FlatCap);
     p.drawLine(QPointF(op.x * scale, op.y * scale),
                QPointF((op.x + op.w) * scale, (op.y + op.h) * scale));
+}
+
+void PagePainter::usePen(QPainter& p, QRgb color, double width, Qt::PenCapStyle cap) const
+{
+    if (penSet_ && penColor_ == color && penWidth_ == width && penCap_ == cap) {
+        return;
+    }
+    penSet_ = true;
+    penColor_ = color;
+    penWidth_ = width;
+    penCap_ = cap;
+    p.setPen(QPen(QColor::fromRgba(color), width, Qt::SolidLine, cap, Qt::MiterJoin));
+}
+
+void PagePainter::useBrush(QPainter& p, bool fill, QRgb color) const
+{
+    if (brushSet_ && brushFill_ == fill && (!fill || brushColor_ == color)) {
+        return;
+    }
+    brushSet_ = true;
+    brushFill_ = fill;
+    brushColor_ = color;
+    p.setBrush(fill ? QBrush(QColor::fromRgba(color)) : QBrush(Qt::NoBrush));
 }
 
 void PagePainter::paintImage(const DrawOp& op, QPainter& p, double scale) const

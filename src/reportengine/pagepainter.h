@@ -27,8 +27,18 @@ private:
 
     const Document& doc_;
     // Pen, brush and font are set only when the style changes (costly on a PDF device).
-    mutable int lastTextStyle_ = -1;
-    mutable int lastShapeStyle_ = -1;
+    // What the painter holds now, so that unchanged state is not set again: each change costs
+    // the PDF engine a graphics-state update.
+    void usePen(QPainter& p, QRgb color, double width, Qt::PenCapStyle cap) const;
+    void useBrush(QPainter& p, bool fill, QRgb color) const;
+    mutable int lastFont_ = -1;
+    mutable bool penSet_ = false;
+    mutable QRgb penColor_ = 0;
+    mutable double penWidth_ = 0;
+    mutable Qt::PenCapStyle penCap_ = Qt::SquareCap;
+    mutable bool brushSet_ = false;
+    mutable bool brushFill_ = false;
+    mutable QRgb brushColor_ = 0;
 };
 
 } // namespace reportengine

@@ -128,6 +128,14 @@ QString classificadoBranch(const Branch& b, Split split)
                        : QStringLiteral("NVL(R.PROCEDENCIA_CLASSFINAL_B, "
                                         "L.ID_DESTINO_ABATE)"))
                 : chamberDestination(b.side);
+    // Q_Lotes reads only the lot of each half: its branches leave out the status and
+    // anomaly texts, whose routines would otherwise run for every half of the chamber.
+    const QString texts =
+        byClass ? QString()
+                : QStringLiteral("       %1,\n       %2,\n")
+                      .arg(statusColumn(b.side),
+                           anomaliesColumn(b.side, QStringLiteral("CONCATENA_ANOMALIAS_PONTO_CTRL"),
+                                           QStringLiteral("0, 0")));
     QString sql =
         QStringLiteral("SELECT %1 BANDA,\n"
                        "       '%2' TIPO,\n"
@@ -136,8 +144,7 @@ QString classificadoBranch(const Branch& b, Split split)
                        "       NVL(D.NUMERO_DIA,R.NUMERO_BRINCO) NUMERO_DIA,\n"
                        "       D.DESCLASSIFICADO,\n"
                        "       DA.SIGLA CLASSIFICACAO,\n"
-                       "       %3,\n"
-                       "       %4,\n"
+                       "%3"
                        "       DECODE(R.RESULTADO_CLASSIFICACAO, 'NR', 'NR', M.DESCRICAO) MOTIVO,\n"
                        "       TRIM(USER) USUARIO,\n"
                        "       DA.ID_DESTINO_ABATE,\n"
@@ -145,11 +152,7 @@ QString classificadoBranch(const Branch& b, Split split)
             .arg(label(b.side),
                  b.conforming ? QStringLiteral("Carcaças Conforme")
                               : QStringLiteral("Carcaças não Conforme"),
-                 statusColumn(b.side),
-                 byClass ? anomaliesColumn(b.side, QStringLiteral("CONCAT_ANOMALIAS_MAIOR_Q_PONTO"),
-                                           QStringLiteral("0, 1"))
-                         : anomaliesColumn(b.side, QStringLiteral("CONCATENA_ANOMALIAS_PONTO_CTRL"),
-                                           QStringLiteral("0, 0")));
+                 texts);
     sql += kAnimalChain + halfJoins(b.side, destination) +
            QStringLiteral("  LEFT JOIN VORLA_PEC.DIA D ON D.ID_DIA = R.ID_DIA\n"
                           "  LEFT JOIN VORLA_PEC.MOTIVO_DESCLASSIFICACAO M ON "
