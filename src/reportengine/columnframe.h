@@ -22,6 +22,8 @@ public:
     void restart(double originX, double top);
     // Marks the present position as the column's content top (after a column header).
     void markContentTop() { contentTop_ = cursorY(); }
+    double contentTop() const { return contentTop_; }
+    void setContentTop(double y) { contentTop_ = y; }
 
     // Whether a block of `height` fits in the current slot above `bottom`.
     bool fits(double height, double bottom) const;

@@ -444,12 +444,15 @@ double ReportFlow::flowSubReport(SubReport& sub, double y)
 
         ColumnFrame& g = writer_.frame();
         const double summaryTop = g.bottom();
+        const double contentTop = g.contentTop();
         g.onColumnStart = nullptr;
         g.onColumnEnd = nullptr;
         g.footerReserve = 0;
         g.setColumns(whole, ColumnFlow::DownThenAcross);
         g.restart(g.originX(), summaryTop);
-        g.markContentTop();
+        // The summary goes on from the rows: a block kept together in it is not at the top
+        // of the page merely because the columns ended, and may still move to the next one.
+        g.setContentTop(std::min(contentTop, summaryTop));
         printBand(c, c.bandIfAny(BandKind::Summary), last);
         end = writer_.frame().bottom();
         writer_.popFrame();

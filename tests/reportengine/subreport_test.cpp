@@ -307,3 +307,47 @@ TEST(SubReport, nestedSubReportWiderThanItsParent)
 }
 
 } // namespace
+
+namespace
+{
+
+// Regression: the summary band of a sub-report restarted its frame as if a page began there,
+// so a legend kept together in it was split where the page ended instead of moving whole.
+TEST(SubReport, legendKeptTogetherInASubReportsSummaryMovesWhole)
+{
+    TableDataSource main({QStringLiteral("ID")});
+    main.setRows({{1}});
+    TableDataSource rows = sequence(40);
+    TableDataSource legendRows({QStringLiteral("D")});
+    for (int i = 1; i <= 10; ++i) {
+        legendRows.appendRow({QStringLiteral("item %1").arg(i)});
+    }
+    Report report;
+    report.data = &main;
+    Band& summary = report.band(BandKind::Summary, 5);
+    SubReport* table = addSubReport(summary, QStringLiteral("table"), QRectF(0, 0, 200, 5));
+    Report& t = table->report();
+    t.data = &rows;
+    t.band(BandKind::Detail, 4)
+        .add<DataText>(QStringLiteral("seq"), QRectF(0, 0, 20, 4), &rows, QStringLiteral("SEQ"));
+    Band& tableSummary = t.band(BandKind::Summary, 10);
+    SubReport* legend = addSubReport(tableSummary, QStringLiteral("legend"), QRectF(0, 2, 100, 5));
+    legend->keepTogether = true;
+    Report& l = legend->report();
+    l.data = &legendRows;
+    l.band(BandKind::Title, 6)
+        .add<Label>(QStringLiteral("legendTitle"), QRectF(0, 0, 100, 5), QStringLiteral("Legenda"));
+    l.band(BandKind::Detail, 4)
+        .add<DataText>(QStringLiteral("legendRow"), QRectF(0, 0, 80, 4), &legendRows,
+                       QStringLiteral("D"));
+
+    // 40 rows take 160 mm of the 197.3 mm body; the legend needs 2 + 6 + 40 = 48 mm.
+    const Document doc = generate(report);
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_TRUE(rects(doc, 0, QStringLiteral("legendRow")).isEmpty());
+    EXPECT_TRUE(rects(doc, 0, QStringLiteral("legendTitle")).isEmpty());
+    EXPECT_EQ(rects(doc, 1, QStringLiteral("legendTitle")).size(), 1);
+    EXPECT_EQ(rects(doc, 1, QStringLiteral("legendRow")).size(), 10);
+}
+
+} // namespace
