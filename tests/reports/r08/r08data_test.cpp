@@ -1,6 +1,6 @@
 #include "reports/r08/r08data.h"
 
-#include "erpdb/demogenerator.h"
+#include "r08demo.h"
 #include "session/clausulain.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
@@ -22,29 +22,13 @@ using r08::R08Filtros;
 class R08DataTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir = new QTemporaryDir;
-        erpdb::DemoOptions options;
-        options.date = QDate(2026, 12, 15);
-        options.rolePassword = "VORLAUSER2024";
-        demo = erpdb::generateDemoDatabase(dir->filePath("erp"), options);
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
     void SetUp() override
     {
         session::Global_Library = &library;
-        library.Connect(session::SettingsText::parse(
-            "SERVER NAME=sqlite:" + dir->filePath("erp").toUtf8() +
-            "\nUSER NAME=QUALIDADE\nPASSWORD=qualidade\nDEFAULT COMPANY=1\n"
-            "ROLE PASSWORD=VORLAUSER2024\n"));
+        library.Connect(session::SettingsText::parse(r08test::settingsText()));
         data = std::make_unique<R08Data>(library.DBXConnection());
-        filtros.idLinhaProducao = demo.demoLineId;
-        filtros.dataAbate = demo.demoDate;
+        filtros.idLinhaProducao = r08test::demo().demoLineId;
+        filtros.dataAbate = r08test::demo().demoDate;
     }
     void TearDown() override
     {
@@ -68,15 +52,10 @@ protected:
         return out;
     }
 
-    static QTemporaryDir* dir;
-    static erpdb::DemoResult demo;
     session::TGlobal_Library library;
     std::unique_ptr<R08Data> data;
     R08Filtros filtros;
 };
-
-QTemporaryDir* R08DataTest::dir = nullptr;
-erpdb::DemoResult R08DataTest::demo;
 
 TEST_F(R08DataTest, ChamberListsAddUpToTheSummary)
 {

@@ -1,7 +1,8 @@
 // The R08 parameter form driven with real key and mouse events on the demo database.
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 
-#include "erpdb/demogenerator.h"
+#include "r08demo.h"
+
 #include "forms/dateedit.h"
 #include "forms/messages.h"
 #include "forms/previewwindow.h"
@@ -24,33 +25,19 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
 using r08::TF_RMapeamentoCamaraResfriamentoV6;
 using Kind = forms::MessageRecorder::Kind;
 
-class R08Form : public ::testing::Test {
+class R08Form : public ::testing::Test
+{
 protected:
-    static void SetUpTestSuite()
-    {
-        dir = new QTemporaryDir;
-        erpdb::DemoOptions options;
-        options.date = QDate(2026, 12, 15);
-        options.rolePassword = "VORLAUSER2024";
-        erpdb::generateDemoDatabase(dir->filePath("erp"), options);
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
     void SetUp() override
     {
         session::Global_Library = &library;
-        library.Connect(session::SettingsText::parse(
-            "SERVER NAME=sqlite:" + dir->filePath("erp").toUtf8() +
-            "\nUSER NAME=QUALIDADE\nPASSWORD=qualidade\nDEFAULT COMPANY=1\n"
-            "ROLE PASSWORD=VORLAUSER2024\n"));
+        library.Connect(session::SettingsText::parse(r08test::settingsText()));
         search = std::make_unique<lookup::TF_PesquisaGlobal7Report>();
         lookup::F_PesquisaGlobal7Report = search.get();
         form = std::make_unique<TF_RMapeamentoCamaraResfriamentoV6>();
@@ -94,14 +81,11 @@ protected:
         });
     }
 
-    static QTemporaryDir* dir;
     session::TGlobal_Library library;
     std::unique_ptr<lookup::TF_PesquisaGlobal7Report> search;
     std::unique_ptr<TF_RMapeamentoCamaraResfriamentoV6> form;
     forms::MessageRecorder messages;
 };
-
-QTemporaryDir* R08Form::dir = nullptr;
 
 TEST_F(R08Form, SearchLeavesTypedValuesOutAndAppendsThePickedOnes)
 {
@@ -121,7 +105,8 @@ TEST_F(R08Form, SearchLeavesTypedValuesOutAndAppendsThePickedOnes)
         dialog->b_SelecionarTodosClick();
         dialog->B_OKClick();
     });
-    QTest::keyClick(memo, Qt::Key_F3, Qt::ShiftModifier); // F3 opens the search whatever the modifiers
+    QTest::keyClick(memo, Qt::Key_F3,
+                    Qt::ShiftModifier); // F3 opens the search whatever the modifiers
     EXPECT_EQ(keyDuringSearch, QStringList{"UE"});
     EXPECT_FALSE(offered.isEmpty());
     EXPECT_FALSE(offered.contains("UE")) << "a typed value is not offered again";

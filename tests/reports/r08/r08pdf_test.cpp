@@ -2,9 +2,9 @@
 // database.
 #include "reportrun.h"
 
-#include "erpdb/demogenerator.h"
 #include "erpdb/embeddeddb.h"
 #include "erpfixture.h"
+#include "r08demo.h"
 
 #include <QFile>
 #include <QImage>
@@ -13,22 +13,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+namespace
+{
 
-class R08Pdf : public ::testing::Test {
+class R08Pdf : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite()
     {
         dir = new QTemporaryDir;
-        erpdb::DemoOptions options;
-        options.date = QDate(2026, 12, 15);
-        options.rolePassword = "VORLAUSER2024";
-        demo = erpdb::generateDemoDatabase(dir->filePath("erp"), options);
         QFile settings(dir->filePath("settings.txt"));
         settings.open(QIODevice::WriteOnly);
-        settings.write("SERVER NAME=sqlite:" + dir->filePath("erp").toUtf8() +
-                       "\nUSER NAME=QUALIDADE\nPASSWORD=qualidade\nDEFAULT COMPANY=1\n"
-                       "ROLE PASSWORD=VORLAUSER2024\n");
+        settings.write(r08test::settingsText());
     }
     static void TearDownTestSuite()
     {
@@ -40,9 +36,11 @@ protected:
     int render(const QStringList& extra, const QString& line = {})
     {
         pdf = dir->filePath(QStringLiteral("r08-%1.pdf").arg(++runs));
-        QStringList args = {"--settings", dir->filePath("settings.txt"), "--report", "R08",
-                            "--line", line.isEmpty() ? QString::number(demo.demoLineId) : line,
-                            "--date", demo.demoDate.toString("dd/MM/yyyy"), "--pdf", pdf};
+        QStringList args = {"--settings", dir->filePath("settings.txt"),
+                            "--report",   "R08",
+                            "--line",     line.isEmpty() ? QString::number(demo.demoLineId) : line,
+                            "--date",     demo.demoDate.toString("dd/MM/yyyy"),
+                            "--pdf",      pdf};
         const int code = reportrun::run(args + extra);
         pages.clear();
         if (code == reportrun::Written) {
@@ -60,8 +58,7 @@ protected:
     // Every database row the checks compare with, as "a|b" lines.
     QStringList db(const QString& sql)
     {
-        QSqlDatabase c = erpdb::openEmbedded("r08pdf", dir->filePath("erp"), "QUALIDADE",
-                                             "qualidade");
+        QSqlDatabase c = erpdb::openEmbedded("r08pdf", r08test::folder(), "QUALIDADE", "qualidade");
         testsupport::query(c, "SET ROLE VORLA_USER IDENTIFIED BY VORLAUSER2024");
         testsupport::query(c, "BEGIN VORLA.SET_NLS_PARAMETERS; END;");
         const QStringList rows = testsupport::queryLines(
@@ -106,14 +103,13 @@ protected:
     QString all() const { return pages.join(u'\n'); }
 
     static QTemporaryDir* dir;
-    static erpdb::DemoResult demo;
+    const erpdb::DemoResult& demo = r08test::demo();
     QString pdf;
     QStringList pages;
     int runs = 0;
 };
 
 QTemporaryDir* R08Pdf::dir = nullptr;
-erpdb::DemoResult R08Pdf::demo;
 
 // Halves per chamber straight from the tables: side A of every animal with a typification, side
 // B of every animal of a company that disqualifies by side.
@@ -157,7 +153,8 @@ TEST_F(R08Pdf, EveryChamberListsItsHalvesOnceWithTheirTotals)
 TEST_F(R08Pdf, SummaryTotalsAndLegendsMatchTheirLines)
 {
     ASSERT_EQ(render({}), reportrun::Written);
-    static const QRegularExpression row("^\\s*\\d+ - Câmara.*?\\s([A-Z]{2,})\\s.*?(\\d+)\\s+(\\d+)\\s+(\\d+)\\s*$");
+    static const QRegularExpression row(
+        "^\\s*\\d+ - Câmara.*?\\s([A-Z]{2,})\\s.*?(\\d+)\\s+(\\d+)\\s+(\\d+)\\s*$");
     static const QRegularExpression totals("^\\s*Total\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s*$");
     int sum[3] = {0, 0, 0};
     int printed[3] = {-1, -1, -1};
@@ -187,12 +184,14 @@ TEST_F(R08Pdf, SummaryTotalsAndLegendsMatchTheirLines)
     const QString text = all();
     const QString legend = text.section("Legenda Habilitações", 1).section("Legenda", 0, 0);
     QSet<QString> listed;
-    static const QRegularExpression item("^\\s*([A-Z]{2,4}) - ", QRegularExpression::MultilineOption);
+    static const QRegularExpression item("^\\s*([A-Z]{2,4}) - ",
+                                         QRegularExpression::MultilineOption);
     for (auto it = item.globalMatch(legend); it.hasNext();) {
         listed << it.next().captured(1);
     }
     QSet<QString> typeP;
-    for (const QString& code : db("SELECT SIGLA FROM VORLA_PEC.DESTINO_ABATE WHERE TIPO_DESTINO = 'P'")) {
+    for (const QString& code :
+         db("SELECT SIGLA FROM VORLA_PEC.DESTINO_ABATE WHERE TIPO_DESTINO = 'P'")) {
         if (destinations.contains(code)) {
             typeP << code;
         }
@@ -209,16 +208,18 @@ TEST_F(R08Pdf, HeaderShowsTheChosenLists)
     EXPECT_TRUE(pages.front().contains(QRegularExpression("Lote: <Todas>")));
     EXPECT_TRUE(pages.front().contains(QRegularExpression("Câmara: <Todas>")));
 
-    const QString chamber = db("SELECT MIN(C.CODIGO_CAMARA) FROM VORLA_MAT.CAMARA C "
-                               "JOIN VORLA_PEC.HISTORICO_ABERTURA_CAMARA H ON H.ID_CAMARA = C.ID_CAMARA "
-                               "WHERE C.TIPO_CAMARA = 'C' AND C.ATIVO = 1 AND H.DATA_ABATE = :DATA")
-                                .value(0);
+    const QString chamber =
+        db("SELECT MIN(C.CODIGO_CAMARA) FROM VORLA_MAT.CAMARA C "
+           "JOIN VORLA_PEC.HISTORICO_ABERTURA_CAMARA H ON H.ID_CAMARA = C.ID_CAMARA "
+           "WHERE C.TIPO_CAMARA = 'C' AND C.ATIVO = 1 AND H.DATA_ABATE = :DATA")
+            .value(0);
     ASSERT_EQ(render({"--destinos", "CH,UE", "--lotes", "1,2", "--camaras", chamber}),
               reportrun::Written);
     EXPECT_TRUE(pages.front().contains("Habilitação: CH, UE"));
     EXPECT_TRUE(pages.front().contains("Lote: 1, 2"));
     EXPECT_TRUE(pages.front().contains("Câmara: " + chamber));
-    static const QRegularExpression otherDestination("(?:^|\\s)\\d+\\s+\\d+\\s+(?:AB|A|B)\\s+(?!CH|UE)[A-Z]{2,}\\s");
+    static const QRegularExpression otherDestination(
+        "(?:^|\\s)\\d+\\s+\\d+\\s+(?:AB|A|B)\\s+(?!CH|UE)[A-Z]{2,}\\s");
     EXPECT_FALSE(all().contains(otherDestination)) << "only the chosen destinations are listed";
 }
 
@@ -236,10 +237,11 @@ TEST_F(R08Pdf, ConformeParaOffHidesItsColumnTotalsAndLegend)
 TEST_F(R08Pdf, EmissionDateFollowsTheLinesCompany)
 {
     ASSERT_EQ(render({}), reportrun::Written);
-    const bool setting = db("SELECT P.DATA_EMISSAO_RELATORIO FROM VORLA_PEC.PARAMETROS P "
-                            "JOIN VORLA_PCP.LINHA_PRODUCAO L ON L.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
-                            "WHERE L.ID_LINHA_PRODUCAO = :LINHA")
-                             .value(0) == "1";
+    const bool setting =
+        db("SELECT P.DATA_EMISSAO_RELATORIO FROM VORLA_PEC.PARAMETROS P "
+           "JOIN VORLA_PCP.LINHA_PRODUCAO L ON L.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
+           "WHERE L.ID_LINHA_PRODUCAO = :LINHA")
+            .value(0) == "1";
     ASSERT_TRUE(setting) << "the demo line's company prints the emission date";
     for (const QString& page : pages) {
         EXPECT_TRUE(page.contains("Emissão:"));
@@ -276,9 +278,9 @@ TEST_F(R08Pdf, RenderingHalfPrintsWhiteOnRed)
     ASSERT_GE(grax, 0) << "the demo day has a half sent to rendering";
     auto redAndWhiteOnRed = [&](int page) {
         const QString png = dir->filePath(QStringLiteral("page-%1").arg(page));
-        QProcess::execute("pdftoppm", {"-png", "-r", "200", "-singlefile", "-f",
-                                       QString::number(page + 1), "-l", QString::number(page + 1),
-                                       pdf, png});
+        QProcess::execute("pdftoppm",
+                          {"-png", "-r", "200", "-singlefile", "-f", QString::number(page + 1),
+                           "-l", QString::number(page + 1), pdf, png});
         const QImage image(png + ".png");
         // Red fill, and white (text) pixels between red ones on the same pixel row.
         int red = 0, whiteInRed = 0;
