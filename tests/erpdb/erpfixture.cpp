@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <functional>
+
 namespace testsupport
 {
 
@@ -23,9 +25,8 @@ void execOrThrow(QSqlQuery& q, const QString& sql)
     }
 }
 
-} // namespace
-
-ErpFixture::ErpFixture()
+// Runs work on a plain SQLite connection with every schema file of folder attached.
+void withAttachedFiles(const QString& folder, const std::function<void(QSqlQuery&)>& work)
 {
     const QString name = QUuid::createUuid().toString();
     {
@@ -36,8 +37,22 @@ ErpFixture::ErpFixture()
         QStringList schemas = erpdb::schemaNames();
         schemas << erpdb::systemSchemaName();
         for (const QString& s : schemas) {
-            execOrThrow(q, QString("ATTACH DATABASE '%1' AS %2")
-                               .arg(QDir(dir_.path()).filePath(s + ".db"), s));
+            execOrThrow(
+                q, QString("ATTACH DATABASE '%1' AS %2").arg(QDir(folder).filePath(s + ".db"), s));
+        }
+        work(q);
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+ErpFixture::ErpFixture()
+{
+    withAttachedFiles(dir_.path(), [](QSqlQuery& q) {
+        QStringList schemas = erpdb::schemaNames();
+        schemas << erpdb::systemSchemaName();
+        for (const QString& s : schemas) {
             for (QString ddl : erpdb::schemaDdl(s)) {
                 // Qualify the created object so that it lands in its own file.
                 static const QStringList kinds = {"CREATE TABLE ", "CREATE VIEW ",
@@ -56,31 +71,18 @@ ErpFixture::ErpFixture()
                            .arg(user, salt, erpdb::hashPassword(salt, password)));
         execOrThrow(q, QString("INSERT INTO SYS.ROLES VALUES ('VORLA_USER', '%1', '%2')")
                            .arg(salt, erpdb::hashPassword(salt, rolePassword)));
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
 }
 
 ErpFixture::~ErpFixture() = default;
 
 void ErpFixture::load(const QStringList& statements)
 {
-    const QString name = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-        db.setDatabaseName(":memory:");
-        db.open();
-        QSqlQuery q(db);
-        QStringList schemas = erpdb::schemaNames();
-        schemas << erpdb::systemSchemaName();
-        for (const QString& s : schemas) {
-            execOrThrow(q, QString("ATTACH DATABASE '%1' AS %2")
-                               .arg(QDir(dir_.path()).filePath(s + ".db"), s));
-        }
+    withAttachedFiles(dir_.path(), [&](QSqlQuery& q) {
         for (const QString& sql : statements) {
             execOrThrow(q, sql);
         }
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
 }
 
 QSqlDatabase ErpFixture::open(const QString& connectionName, bool sessionSetUp) const
