@@ -2,20 +2,33 @@
 
 #include "embeddeddb.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace erpdb
 {
 
 namespace
 {
 
+bool isAsciiLetter(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
 bool isWordStart(QChar c)
 {
-    return c.isLetter() || c == u'_';
+    const char16_t u = c.unicode();
+    return u < 128 ? isAsciiLetter(u) || u == u'_' : c.isLetter();
 }
 
 bool isWordChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+    const char16_t u = c.unicode();
+    if (u < 128) {
+        return isAsciiLetter(u) || (u >= u'0' && u <= u'9') || u == u'_' || u == u'$' || u == u'#';
+    }
+    return c.isLetterOrNumber();
 }
 
 // Index just past the literal or quoted identifier starting at i (quote doubled inside).
@@ -36,6 +49,34 @@ int endOfQuoted(QStringView sql, int i, QChar quote)
                                        : "ORA-01740: missing double quote in identifier");
 }
 
+// Reserved words that never start an operand. Sorted, for a binary search.
+const char* const kKeywords[] = {
+    "ALL",       "AND",    "ANY",    "AS",       "ASC",    "BETWEEN", "BY",     "CASE",   "CONNECT",
+    "CROSS",     "DELETE", "DESC",   "DISTINCT", "ELSE",   "END",     "ESCAPE", "EXISTS", "FETCH",
+    "FIRST",     "FOR",    "FROM",   "FULL",     "GROUP",  "HAVING",  "IN",     "INNER",  "INSERT",
+    "INTERSECT", "INTO",   "IS",     "JOIN",     "LAST",   "LEFT",    "LIKE",   "LIMIT",  "MINUS",
+    "NATURAL",   "NOT",    "NULLS",  "OFFSET",   "ON",     "OR",      "ORDER",  "OUTER",  "OVER",
+    "PARTITION", "PRIOR",  "RANGE",  "RIGHT",    "ROWS",   "SELECT",  "SET",    "SOME",   "START",
+    "THEN",      "UNION",  "UPDATE", "USING",    "VALUES", "WHEN",    "WHERE",  "WITH"};
+
+bool isReservedWord(QStringView word)
+{
+    char upper[12];
+    if (word.size() >= qsizetype(sizeof upper)) {
+        return false;
+    }
+    for (qsizetype k = 0; k < word.size(); ++k) {
+        const char16_t c = word[k].unicode();
+        if (c > 127) {
+            return false;
+        }
+        upper[k] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+    }
+    upper[word.size()] = 0;
+    return std::binary_search(std::begin(kKeywords), std::end(kKeywords), upper,
+                              [](const char* x, const char* y) { return strcmp(x, y) < 0; });
+}
+
 } // namespace
 
 std::vector<SqlToken> tokenizeSql(QStringView sql, QStringView* trailing)
@@ -47,7 +88,7 @@ std::vector<SqlToken> tokenizeSql(QStringView sql, QStringView* trailing)
     const int n = int(sql.size());
     while (i < n) {
         const QChar c = sql[i];
-        if (c.isSpace()) {
+        if (c.unicode() == u' ' || c.unicode() == u'\n' || c.isSpace()) {
             ++i;
             continue;
         }
@@ -109,6 +150,7 @@ std::vector<SqlToken> tokenizeSql(QStringView sql, QStringView* trailing)
             }
         }
         t.text = sql.mid(i, j - i);
+        t.reserved = t.kind == SqlToken::Word && isReservedWord(t.text);
         tokens.push_back(t);
         i = j;
         leadingStart = i;

@@ -20,8 +20,9 @@ struct SqlToken {
         Symbol, // operators and punctuation: ( ) , . || <= >= <> != ; * / + - = < > (+)
     };
     Kind kind;
-    QStringView text;    // views into the statement's text, which outlives the tokens
-    QStringView leading; // whitespace and comments before the token, kept verbatim
+    QStringView text;      // views into the statement's text, which outlives the tokens
+    QStringView leading;   // whitespace and comments before the token, kept verbatim
+    bool reserved = false; // a word that never starts an operand (SELECT, FROM, AND, ...)
 
     template <size_t N> bool isWord(const char (&upper)[N]) const
     {

@@ -5,6 +5,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
 
 namespace erpdb
@@ -73,43 +74,10 @@ Seq buildNodes(const std::vector<SqlToken>& tokens, size_t& i, const char* close
     return seq;
 }
 
-bool isKeyword(QStringView word)
-{
-    static const QLatin1String keywords[] = {
-        QLatin1String("SELECT"), QLatin1String("FROM"),      QLatin1String("WHERE"),
-        QLatin1String("AND"),    QLatin1String("OR"),        QLatin1String("NOT"),
-        QLatin1String("ON"),     QLatin1String("AS"),        QLatin1String("IN"),
-        QLatin1String("IS"),     QLatin1String("LIKE"),      QLatin1String("BETWEEN"),
-        QLatin1String("EXISTS"), QLatin1String("GROUP"),     QLatin1String("BY"),
-        QLatin1String("ORDER"),  QLatin1String("HAVING"),    QLatin1String("UNION"),
-        QLatin1String("ALL"),    QLatin1String("INTERSECT"), QLatin1String("MINUS"),
-        QLatin1String("JOIN"),   QLatin1String("LEFT"),      QLatin1String("RIGHT"),
-        QLatin1String("INNER"),  QLatin1String("OUTER"),     QLatin1String("FULL"),
-        QLatin1String("CROSS"),  QLatin1String("DISTINCT"),  QLatin1String("WHEN"),
-        QLatin1String("THEN"),   QLatin1String("ELSE"),      QLatin1String("END"),
-        QLatin1String("CASE"),   QLatin1String("ASC"),       QLatin1String("DESC"),
-        QLatin1String("NULLS"),  QLatin1String("FIRST"),     QLatin1String("LAST"),
-        QLatin1String("OVER"),   QLatin1String("PARTITION"), QLatin1String("INSERT"),
-        QLatin1String("INTO"),   QLatin1String("VALUES"),    QLatin1String("UPDATE"),
-        QLatin1String("SET"),    QLatin1String("DELETE"),    QLatin1String("WITH"),
-        QLatin1String("ESCAPE"), QLatin1String("PRIOR"),     QLatin1String("ROWS"),
-        QLatin1String("RANGE"),  QLatin1String("USING"),     QLatin1String("NATURAL"),
-        QLatin1String("LIMIT"),  QLatin1String("OFFSET"),    QLatin1String("FETCH"),
-        QLatin1String("FOR"),    QLatin1String("CONNECT"),   QLatin1String("START"),
-        QLatin1String("ANY"),    QLatin1String("SOME"),
-    };
-    for (const QLatin1String& k : keywords) {
-        if (word.size() == k.size() && word.compare(k, Qt::CaseInsensitive) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool isName(const Node& n)
 {
-    return n.type == Node::Tok && ((n.tok->kind == SqlToken::Word && !isKeyword(n.tok->text)) ||
-                                   n.tok->kind == SqlToken::Quoted);
+    return n.type == Node::Tok &&
+           ((n.tok->kind == SqlToken::Word && !n.tok->reserved) || n.tok->kind == SqlToken::Quoted);
 }
 
 // End (exclusive) of the dotted name starting at i: a.b.c
@@ -271,12 +239,37 @@ void checkSeq(const Seq& seq)
 class Emitter
 {
 public:
-    explicit Emitter(const QStringList& routines) : routines_(routines) {}
+    explicit Emitter(const QStringList& routines) : routines_(routines)
+    {
+        for (const QString& r : routines) {
+            const QString schema = r.section(u'.', 0, 0);
+            if (!schemas_.contains(schema)) {
+                schemas_ << schema;
+            }
+        }
+    }
 
-    QString seq(const Seq& s) { return spans(s, 0, s.size()); }
+    QString seq(const Seq& s, qsizetype expectedSize = 0)
+    {
+        QString out;
+        out.reserve(expectedSize);
+        spans(s, 0, s.size(), out);
+        return out;
+    }
 
 private:
     const QStringList& routines_;
+    QStringList schemas_; // the routines' first name parts
+
+    bool mayNameRoutine(const Node& first) const
+    {
+        for (const QString& schema : schemas_) {
+            if (first.tok->text.compare(schema, Qt::CaseInsensitive) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
 
     // End (exclusive) of the primary or single node starting at i; primary tells which.
     size_t spanEnd(const Seq& s, size_t i, bool* primary) const
@@ -295,7 +288,7 @@ private:
             return i + 1;
         case SqlToken::Word:
         case SqlToken::Quoted: {
-            if (n.tok->kind == SqlToken::Word && isKeyword(n.tok->text) && !n.isWord("NULL")) {
+            if (n.tok->kind == SqlToken::Word && n.tok->reserved && !n.isWord("NULL")) {
                 return i + 1;
             }
             *primary = true;
@@ -311,9 +304,9 @@ private:
         return i + 1;
     }
 
-    QString spans(const Seq& s, size_t begin, size_t end)
+    // Appends the translation of s[begin, end) to out.
+    void spans(const Seq& s, size_t begin, size_t end, QString& out)
     {
-        QString out;
         size_t i = begin;
         while (i < end) {
             if (s[i].isWord("ORDER") && i + 1 < end && s[i + 1].isWord("BY")) {
@@ -326,38 +319,46 @@ private:
                 i = concatChain(s, i, end, out);
                 continue;
             }
-            out += primary ? primaryText(s, i, e) : single(s[i]);
+            if (primary) {
+                primaryText(s, i, e, out);
+            } else {
+                single(s[i], out);
+            }
             i = e;
         }
-        return out;
     }
 
     // a || b || c -> ORA_CONCAT(a, b, c): Oracle skips NULL operands.
     size_t concatChain(const Seq& s, size_t i, size_t end, QString& out)
     {
-        QStringList operands;
         bool primary = true;
         size_t e = spanEnd(s, i, &primary);
-        const QString lead = s[i].tok->leading.toString();
-        operands << primaryText(s, i, e).mid(lead.size());
+        out += s[i].tok->leading;
+        out += QLatin1String("ORA_CONCAT(");
+        QString operand;
+        primaryText(s, i, e, operand);
+        out += QStringView(operand).trimmed();
         while (e + 1 < end && s[e].isSymbol("||")) {
             const size_t next = e + 1;
             const size_t nextEnd = spanEnd(s, next, &primary);
             if (!primary) {
                 fail(QStringLiteral("ORA-00936: missing expression"));
             }
-            operands << primaryText(s, next, nextEnd).trimmed();
+            operand.clear();
+            primaryText(s, next, nextEnd, operand);
+            out += QLatin1String(", ");
+            out += QStringView(operand).trimmed();
             e = nextEnd;
         }
-        out += lead + QStringLiteral("ORA_CONCAT(") + operands.join(QStringLiteral(", ")) +
-               QLatin1Char(')');
+        out += QLatin1Char(')');
         return e;
     }
 
     // ORDER BY terms get Oracle's NULL placement unless they state their own.
     size_t orderBy(const Seq& s, size_t i, size_t end, QString& out)
     {
-        out += single(s[i]) + single(s[i + 1]);
+        single(s[i], out);
+        single(s[i + 1], out);
         size_t j = i + 2;
         auto ends = [](const Node& n) {
             return n.isSymbol(";") || n.isWord("ROWS") || n.isWord("RANGE") || n.isWord("FOR") ||
@@ -371,13 +372,13 @@ private:
                 hasNulls = hasNulls || s[t].isWord("NULLS");
                 ++t;
             }
-            out += spans(s, j, t);
+            spans(s, j, t, out);
             if (!hasNulls) {
-                out += t > j && s[t - 1].isWord("DESC") ? QStringLiteral(" NULLS FIRST")
-                                                        : QStringLiteral(" NULLS LAST");
+                out += t > j && s[t - 1].isWord("DESC") ? QLatin1String(" NULLS FIRST")
+                                                        : QLatin1String(" NULLS LAST");
             }
             if (t < end && s[t].isSymbol(",")) {
-                out += single(s[t]);
+                single(s[t], out);
                 ++t;
             }
             j = t;
@@ -385,81 +386,88 @@ private:
         return j;
     }
 
-    static QString cat(QStringView a, QStringView b)
+    void single(const Node& n, QString& out)
     {
-        QString out;
-        out.reserve(a.size() + b.size());
-        out += a;
-        out += b;
-        return out;
-    }
-
-    QString single(const Node& n)
-    {
+        out += n.tok->leading;
         if (n.type != Node::Tok) {
-            QString out = n.tok->leading.toString();
             out += n.type == Node::Group ? QStringView(u"(") : n.tok->text;
-            out += seq(n.children);
+            spans(n.children, 0, n.children.size(), out);
             out += n.close->leading;
             out += n.type == Node::Group ? QStringView(u")") : n.close->text;
-            return out;
+            return;
         }
         const SqlToken& t = *n.tok;
         switch (t.kind) {
         case SqlToken::String:
-            return cat(t.leading, t.text == QLatin1String("''") ? QStringView(u"NULL") : t.text);
+            out += t.text == QLatin1String("''") ? QStringView(u"NULL") : t.text;
+            return;
         case SqlToken::Bind:
-            return cat(t.leading, t.text.toString().toUpper());
+            out += t.text.toString().toUpper();
+            return;
         case SqlToken::Symbol:
-            return cat(t.leading, t.text == QLatin1String("/") ? QStringView(u"* 1.0 /") : t.text);
+            out += t.text == QLatin1String("/") ? QStringView(u"* 1.0 /") : t.text;
+            return;
         default:
-            return cat(t.leading, t.text);
+            out += t.text;
+            return;
         }
     }
 
-    QString primaryText(const Seq& s, size_t begin, size_t end)
+    void primaryText(const Seq& s, size_t begin, size_t end, QString& out)
     {
         const Node& first = s[begin];
         if (first.type != Node::Tok || first.tok->kind == SqlToken::String ||
             first.tok->kind == SqlToken::Number || first.tok->kind == SqlToken::Bind) {
-            return single(first);
+            single(first, out);
+            return;
         }
         const bool call = s[end - 1].type == Node::Group;
         const size_t nameEnd = call ? end - 1 : end;
-        const QString name = dottedName(s, begin, nameEnd);
         const Node* args = call ? &s[end - 1] : nullptr;
-        const QString lead = first.tok->leading.toString();
-        if (nameEnd - begin > 1 && routines_.contains(name)) {
-            return lead + flatRoutineName(name) +
-                   (args ? single(*args).trimmed() : QStringLiteral("()"));
+        // Most dotted names are columns (R.ID_LOTE_ABATE): only those that may name a routine,
+        // or that are called, are looked at closely.
+        if (nameEnd - begin > 1 && (args || mayNameRoutine(first))) {
+            const QString name = dottedName(s, begin, nameEnd);
+            if (routines_.contains(name)) {
+                out += first.tok->leading;
+                out += flatRoutineName(name);
+                if (args) {
+                    QString group;
+                    single(*args, group);
+                    out += QStringView(group).trimmed();
+                } else {
+                    out += QLatin1String("()");
+                }
+                return;
+            }
+            if (args && !(begin > 0 && s[begin - 1].isWord("INTO"))) {
+                QStringList parts = name.split(u'.');
+                for (QString& p : parts) {
+                    p = QLatin1Char('"') + p + QLatin1Char('"');
+                }
+                fail(QStringLiteral("ORA-00904: %1: invalid identifier").arg(parts.join(u'.')));
+            }
+        } else if (first.tok->kind == SqlToken::Word) {
+            const char* replacement = nullptr;
+            if (!args && first.isWord("SYSDATE")) {
+                replacement = "ORA_SYSDATE()";
+            } else if (!args && first.isWord("USER")) {
+                replacement = "ORA_USER()";
+            }
+            if (replacement) {
+                out += first.tok->leading;
+                out += QLatin1String(replacement);
+                return;
+            }
+            if (args && (first.isWord("DECODE") || first.isWord("NVL"))) {
+                out += first.tok->leading;
+                out += first.isWord("DECODE") ? decode(*args) : nvl(*args);
+                return;
+            }
         }
-        if (nameEnd - begin > 1 && args && !(begin > 0 && s[begin - 1].isWord("INTO"))) {
-            QStringList parts = name.split(u'.');
-            for (QString& p : parts) {
-                p = QLatin1Char('"') + p + QLatin1Char('"');
-            }
-            fail(QStringLiteral("ORA-00904: %1: invalid identifier").arg(parts.join(u'.')));
-        }
-        if (nameEnd - begin == 1 && first.tok->kind == SqlToken::Word) {
-            const QString word = first.tok->upper();
-            if (!args && word == QLatin1String("SYSDATE")) {
-                return lead + QStringLiteral("ORA_SYSDATE()");
-            }
-            if (!args && word == QLatin1String("USER")) {
-                return lead + QStringLiteral("ORA_USER()");
-            }
-            if (args && word == QLatin1String("DECODE")) {
-                return lead + decode(*args);
-            }
-            if (args && word == QLatin1String("NVL")) {
-                return lead + nvl(*args);
-            }
-        }
-        QString out;
         for (size_t k = begin; k < end; ++k) {
-            out += single(s[k]);
+            single(s[k], out);
         }
-        return out;
     }
 
     // An argument of a call: a range of the group's children.
@@ -485,7 +493,12 @@ private:
         return args;
     }
 
-    QString arg(const Arg& a) { return spans(*a.seq, a.begin, a.end).trimmed(); }
+    QString arg(const Arg& a)
+    {
+        QString out;
+        spans(*a.seq, a.begin, a.end, out);
+        return out.trimmed();
+    }
 
     // DECODE compares NULL with NULL as equal and evaluates only the branch it returns.
     QString decode(const Node& group)
@@ -585,10 +598,10 @@ std::vector<SqlToken> anonymousBlock(std::vector<SqlToken> tokens, const QString
         fail(QStringLiteral("PLS-00103: Encountered the symbol \"%1\"").arg(call[k].text));
     }
     std::vector<SqlToken> out;
-    out.push_back(SqlToken{SqlToken::Word, u"SELECT", tokens[0].leading});
+    out.push_back(SqlToken{SqlToken::Word, u"SELECT", tokens[0].leading, true});
     call.front().leading = u" ";
     out.insert(out.end(), call.begin(), call.end());
-    out.push_back(SqlToken{SqlToken::Word, u"FROM", u" "});
+    out.push_back(SqlToken{SqlToken::Word, u"FROM", u" ", true});
     out.push_back(SqlToken{SqlToken::Word, u"DUAL", u" "});
     return out;
 }
@@ -632,13 +645,13 @@ QString translateOracleSql(const QString& sql, const QStringList& routines)
         trailing = {};
     }
     if (tokens[0].isWord("DELETE") && tokens.size() > 1 && !tokens[1].isWord("FROM")) {
-        tokens.insert(tokens.begin() + 1, SqlToken{SqlToken::Word, u"FROM", u" "});
+        tokens.insert(tokens.begin() + 1, SqlToken{SqlToken::Word, u"FROM", u" ", true});
     }
     size_t i = 0;
     const Seq root = buildNodes(tokens, i, nullptr);
     checkSeq(root);
     Emitter emitter(routines);
-    return emitter.seq(root) + trailing.toString();
+    return emitter.seq(root, sql.size() + sql.size() / 4) + trailing.toString();
 }
 
 } // namespace erpdb
