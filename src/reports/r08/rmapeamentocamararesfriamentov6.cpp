@@ -228,7 +228,7 @@ QString TF_RMapeamentoCamaraResfriamentoV6::loteSearchSql() const
 {
     return QStringLiteral(
                "select 0 SEL, l.sequencia \"Sequência\",\n"
-               "       '( '||l.sequencia||' )'||' '||"
+               "       '( '||l.sequencia||' )'||"
                "vorla_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate)||' - '||"
                "vorla_pec.pkg_lote_abate.propriedade_rural_lote(l.id_lote_abate) "
                "\"Propriedade Rural\"\n"

@@ -125,6 +125,28 @@ TEST_F(R08Form, SearchLeavesTypedValuesOutAndAppendsThePickedOnes)
     EXPECT_EQ(form->lotes->status->text(), "<Todos>");
 }
 
+TEST_F(R08Form, LotAndChamberSearchesOfferTheDaysRows)
+{
+    for (forms::SelectionList* list : {form->lotes, form->camaras}) {
+        int rows = 0;
+        QString first;
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<lookup::TF_PesquisaGlobal7Report*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            rows = dialog->gridModel().rowCount();
+            first = dialog->gridModel().index(0, 2).data().toString();
+            dialog->reject();
+        });
+        list->button->click();
+        EXPECT_GT(rows, 0);
+        if (list == form->lotes) {
+            EXPECT_TRUE(first.startsWith("( 1 )")) << first.toStdString();
+            EXPECT_TRUE(first.contains(" - ")) << "owner - farm";
+        }
+    }
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
 TEST_F(R08Form, CancelledSearchChangesNothing)
 {
     form->edtCamara()->setPlainText("101");
