@@ -1,10 +1,9 @@
 #include "lookupdemo.h"
 
-#include "erpdb/demogenerator.h"
+#include "demodb.h"
 #include "session/settingstext.h"
 
 #include <QDialog>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,27 +12,12 @@ namespace lookuptest
 
 const QString& demoFolder()
 {
-    static std::unique_ptr<QTemporaryDir> dir;
-    static QString path;
-    if (!dir) {
-        dir = std::make_unique<QTemporaryDir>();
-        path = dir->filePath(QStringLiteral("erp"));
-        erpdb::DemoOptions options;
-        options.date = QDate(2024, 5, 6);
-        options.animals = erpdb::DemoOptions::minAnimals;
-        options.chambers = erpdb::DemoOptions::minChambers;
-        options.rolePassword = QStringLiteral("VORLAUSER2024");
-        erpdb::generateDemoDatabase(path, options);
-    }
-    return path;
+    return testdemo::folder();
 }
 
 DemoSession::DemoSession() : module_(std::make_unique<session::TGlobal_Library>())
 {
-    const QByteArray settings = "SERVER NAME=sqlite:" + demoFolder().toUtf8() +
-                                "\r\nUSER NAME=QUALIDADE\r\nPASSWORD=qualidade\r\n"
-                                "DEFAULT COMPANY=1\r\nROLE PASSWORD=VORLAUSER2024\r\n";
-    module_->Connect(session::SettingsText::parse(settings));
+    module_->Connect(session::SettingsText::parse(testdemo::settings(demoFolder())));
     session::Global_Library = module_.get();
 }
 
