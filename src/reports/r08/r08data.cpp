@@ -37,10 +37,10 @@ void R08Data::openRelatorio(const R08Filtros& f)
                            {QStringLiteral("FILTRARLOTE"), double(f.filtrarLote)}});
 }
 
-void R08Data::openCamara(const R08Filtros& f)
+QList<QPair<QString, QVariant>> R08Data::camaraParams(const R08Filtros& f) const
 {
     // The detail queries take the lot's date from the main row, not the form's date.
-    const QList<QPair<QString, QVariant>> params = {
+    return {
         {QStringLiteral("ID_CAMARA"), cds_Relatorio.field(QStringLiteral("ID_CAMARA")).toDouble()},
         {QStringLiteral("ID_LINHA_PRODUCAO"),
          cds_Relatorio.field(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble()},
@@ -48,8 +48,17 @@ void R08Data::openCamara(const R08Filtros& f)
          cds_Relatorio.field(QStringLiteral("DATA_ABATE")).toDateTime().date()},
         {QStringLiteral("filtrarProcedencia"), double(f.filtrarProcedencia)},
         {QStringLiteral("FILTRARLOTE"), double(f.filtrarLote)}};
-    reopen(cds_lotes, params);
-    reopen(cds_classificado, params);
+}
+
+void R08Data::openCamara(const R08Filtros& f)
+{
+    reopen(cds_lotes, camaraParams(f));
+    openClassificado(f);
+}
+
+void R08Data::openClassificado(const R08Filtros& f)
+{
+    reopen(cds_classificado, camaraParams(f));
 }
 
 void R08Data::openResumo(const R08Filtros& f)

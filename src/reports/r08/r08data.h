@@ -39,6 +39,8 @@ public:
     void openRelatorio(const R08Filtros& filtros);
     // The lots, then the half carcasses, of the chamber of cds_Relatorio's current row.
     void openCamara(const R08Filtros& filtros);
+    // The half carcasses alone, for cds_Relatorio's current row.
+    void openClassificado(const R08Filtros& filtros);
     void openResumo(const R08Filtros& filtros);
     // Rebuilds keys 5 to 7 from cds_Resumo's rows, then reopens the three legends.
     void CarregaLegendas();
@@ -48,6 +50,9 @@ public:
     bool dataEmissao(double codigoEmpresa) const;
 
 private:
+    // Chamber, line and lot date of cds_Relatorio's current row, with the filter flags.
+    QList<QPair<QString, QVariant>> camaraParams(const R08Filtros& filtros) const;
+
     session::DbConnection* connection_;
 };
 

@@ -537,14 +537,7 @@ void R08Report::ppDetailBand3BeforePrint()
         return;
     }
     if (key != loadedList_) {
-        reopen(data_.cds_classificado,
-               {{QStringLiteral("ID_CAMARA"), main.field(QStringLiteral("ID_CAMARA")).toDouble()},
-                {QStringLiteral("ID_LINHA_PRODUCAO"),
-                 main.field(QStringLiteral("ID_LINHA_PRODUCAO")).toDouble()},
-                {QStringLiteral("DATA_ABATE"),
-                 main.field(QStringLiteral("DATA_ABATE")).toDateTime().date()},
-                {QStringLiteral("filtrarProcedencia"), double(state_.filtros.filtrarProcedencia)},
-                {QStringLiteral("FILTRARLOTE"), double(state_.filtros.filtrarLote)}});
+        data_.openClassificado(state_.filtros);
         loadedList_ = key;
     }
     printedLists_.insert(key);
