@@ -16,24 +16,48 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace erpdb
 {
 
 namespace
 {
 
-QHash<sqlite3*, SessionState*>& sessions()
+// The open sessions. A plain pointer, made with the first session and freed with the last:
+// Qt's connection registry may close a connection while the process exits, after the static
+// objects of this library are gone, and closing ends the session through this map.
+QHash<sqlite3*, SessionState*>* openSessions = nullptr;
+
+void addSession(SessionState* s)
 {
-    static QHash<sqlite3*, SessionState*> map;
-    return map;
+    if (!openSessions) {
+        openSessions = new QHash<sqlite3*, SessionState*>;
+    }
+    openSessions->insert(s->db, s);
 }
 
 // Runs when SQLite closes the connection: the session ends with it.
 void destroySession(void* p)
 {
     auto* s = static_cast<SessionState*>(p);
-    sessions().remove(s->db);
+    if (openSessions) {
+        openSessions->remove(s->db);
+        if (openSessions->isEmpty()) {
+            delete std::exchange(openSessions, nullptr);
+        }
+    }
     delete s;
+}
+
+// SQLite reports the close before it checks for statements still prepared, which would make
+// the close fail: the routines' statements end here.
+int onClose(unsigned type, void* p, void*, void*)
+{
+    if (type == SQLITE_TRACE_CLOSE) {
+        finalizeRoutineStatements(static_cast<SessionState*>(p));
+    }
+    return 0;
 }
 
 void noop(sqlite3_context* ctx, int, sqlite3_value**)
@@ -117,9 +141,10 @@ void setUp(QSqlDatabase& db, const QString& folder, const QString& user, const Q
     }
     auto* s = new SessionState;
     s->db = h;
-    sessions().insert(h, s);
+    addSession(s);
     sqlite3_create_function_v2(h, "ORA__SESSION", 0, SQLITE_UTF8, s, noop, nullptr, nullptr,
                                destroySession);
+    sqlite3_trace_v2(h, SQLITE_TRACE_CLOSE, onClose, s);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
 
@@ -147,7 +172,7 @@ void setUp(QSqlDatabase& db, const QString& folder, const QString& user, const Q
 
 SessionState* sessionState(sqlite3* db)
 {
-    return sessions().value(db, nullptr);
+    return openSessions ? openSessions->value(db, nullptr) : nullptr;
 }
 
 bool isEmbeddedServer(const QString& serverName)

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <utility>
 #include <sqlite3.h>
 
 namespace erpdb
@@ -21,17 +22,42 @@ SessionState* state(sqlite3_context* ctx)
     return static_cast<SessionState*>(sqlite3_user_data(ctx));
 }
 
-// One statement the bridge runs for a routine, outside the user's rights; finalized on exit.
+// One run of a statement the bridge runs for a routine, outside the user's rights. The
+// statement is prepared once per connection and kept in the session; a run resets it. A
+// statement already running (a routine reached again while its statement steps) gets a
+// private copy, finalized after the run.
 class RoutineQuery
 {
 public:
     RoutineQuery(SessionState* s, const char* sql) : state_(s)
     {
+        const QByteArray key(sql);
+        stmt_ = s->routineStatements.value(key, nullptr);
+        if (stmt_ && sqlite3_stmt_busy(stmt_)) {
+            stmt_ = nullptr;
+            owned_ = true;
+        }
+        if (stmt_) {
+            rc_ = SQLITE_OK;
+            return;
+        }
         ++state_->internal;
-        rc_ = sqlite3_prepare_v2(s->db, sql, -1, &stmt_, nullptr);
+        rc_ = sqlite3_prepare_v3(s->db, sql, -1, owned_ ? 0 : SQLITE_PREPARE_PERSISTENT, &stmt_,
+                                 nullptr);
         --state_->internal;
+        if (rc_ == SQLITE_OK && !owned_) {
+            s->routineStatements.insert(key, stmt_);
+        }
     }
-    ~RoutineQuery() { sqlite3_finalize(stmt_); }
+    ~RoutineQuery()
+    {
+        if (owned_ || rc_ != SQLITE_OK) {
+            sqlite3_finalize(stmt_);
+        } else {
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        }
+    }
     RoutineQuery(const RoutineQuery&) = delete;
     RoutineQuery& operator=(const RoutineQuery&) = delete;
 
@@ -40,7 +66,18 @@ public:
     {
         sqlite3_bind_text16(stmt_, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
     }
-    bool next() { return rc_ == SQLITE_OK && sqlite3_step(stmt_) == SQLITE_ROW; }
+    bool next()
+    {
+        if (rc_ != SQLITE_OK) {
+            return false;
+        }
+        // A kept statement may be compiled again when the schema changed: with the bridge's
+        // rights, as when it was first prepared.
+        ++state_->internal;
+        const bool row = sqlite3_step(stmt_) == SQLITE_ROW;
+        --state_->internal;
+        return row;
+    }
     QString text(int col) const { return argText(sqlite3_column_value(stmt_, col)); }
     sqlite3_value* value(int col) const { return sqlite3_column_value(stmt_, col); }
     // Error text when preparing failed or the last step failed, else empty.
@@ -71,6 +108,7 @@ private:
     SessionState* state_;
     sqlite3_stmt* stmt_ = nullptr;
     int rc_ = SQLITE_ERROR;
+    bool owned_ = false; // a private copy, not the session's
 };
 
 bool anyNull(int argc, sqlite3_value** argv)
@@ -289,6 +327,14 @@ const QStringList& erpRoutineNames()
         return list;
     }();
     return names;
+}
+
+void finalizeRoutineStatements(SessionState* state)
+{
+    for (sqlite3_stmt* stmt : std::as_const(state->routineStatements)) {
+        sqlite3_finalize(stmt);
+    }
+    state->routineStatements.clear();
 }
 
 void registerErpRoutines(sqlite3* db, SessionState* st)

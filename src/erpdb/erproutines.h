@@ -32,4 +32,7 @@ const QStringList& erpRoutineNames();
 
 void registerErpRoutines(sqlite3* db, SessionState* state);
 
+// Finalizes the statements the routines keep; the connection cannot close while they live.
+void finalizeRoutineStatements(SessionState* state);
+
 } // namespace erpdb

@@ -1,10 +1,13 @@
 // What the embedded database keeps per session, as Oracle keeps it per connection.
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace erpdb
 {
@@ -23,6 +26,9 @@ struct SessionState {
     NlsSettings nls;
     QDateTime statementTime; // SYSDATE of the running statement
     int internal = 0;        // > 0 while the bridge runs its own statements
+    // The ERP routines' statements by SQL text: prepared at first use, kept for the life of
+    // the connection and finalized when it closes.
+    QHash<QByteArray, sqlite3_stmt*> routineStatements;
 };
 
 // The state of an embedded connection, or null.

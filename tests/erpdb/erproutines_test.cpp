@@ -3,7 +3,12 @@
 
 #include "erpdb/embeddeddb.h"
 
+#include <QSqlDriver>
+#include <QSqlError>
+
 #include <gtest/gtest.h>
+#include <set>
+#include <sqlite3.h>
 
 using testsupport::ErpFixture;
 using testsupport::queryLines;
@@ -89,6 +94,49 @@ TEST_F(ErpRoutines, SetEmpresaTakesAnyNumberAndRefusesText)
     EXPECT_THROW(
         queryLines(db, "BEGIN VORLA.PKG_VORLA.SET_EMPRESA(:empresa); END;", {{"empresa", "dois"}}),
         erpdb::DatabaseError);
+}
+
+// The statements the connection holds prepared between two statements of the user.
+std::set<sqlite3_stmt*> preparedStatements(const QSqlDatabase& db)
+{
+    sqlite3* handle = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
+    std::set<sqlite3_stmt*> statements;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s)) {
+        statements.insert(s);
+    }
+    return statements;
+}
+
+TEST_F(ErpRoutines, StatementsArePreparedOncePerConnectionAndFinalizedAtClose)
+{
+    const std::set<sqlite3_stmt*> before = preparedStatements(db);
+    EXPECT_EQ(one("VORLA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(1000)"), "João da Silva");
+    EXPECT_EQ(one("VORLA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO_CAMARA(1, 'A')"), "UE,CH");
+    const std::set<sqlite3_stmt*> kept = preparedStatements(db);
+    EXPECT_EQ(kept.size(), before.size() + 2) << "one statement per routine, kept after the call";
+
+    // Other arguments, other statements of the user, a routine nested in its own argument: the
+    // same statements run again.
+    EXPECT_EQ(one("VORLA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(9)"), "<null>");
+    EXPECT_EQ(one("VORLA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO_CAMARA(3, 'A')"), "<null>");
+    EXPECT_EQ(one("VORLA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO_CAMARA(1, "
+                  "NVL(VORLA_PEC.PKG_DESTINO_ABATE.CONCATENA_DESTINO_CAMARA(3, 'A'), 'B'))"),
+              "CH");
+    EXPECT_EQ(preparedStatements(db), kept);
+
+    QSqlDatabase other = fixture.open("routines-other");
+    EXPECT_EQ(queryLines(other, "SELECT VORLA_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE(1000) "
+                                "FROM DUAL"),
+              QStringList{"João da Silva"});
+    EXPECT_EQ(preparedStatements(db), kept) << "each connection keeps its own";
+    other.close();
+    EXPECT_FALSE(other.lastError().isValid()) << other.lastError().text().toStdString();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase("routines-other");
+
+    // SQLite refuses to close a connection that still holds a prepared statement.
+    db.close();
+    EXPECT_FALSE(db.lastError().isValid()) << db.lastError().text().toStdString();
 }
 
 } // namespace
