@@ -1,5 +1,7 @@
 #include "forms/messageservice.h"
 
+#include "session/messagetitle.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -9,20 +11,28 @@ namespace forms
 namespace
 {
 
+void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
+{
+    QMessageBox box(icon, session::messageTitle(), text, QMessageBox::Ok, parent);
+    // A box without a parent is still the library's: shut-down must find it.
+    box.setProperty(MessageService::kLibraryWindow, true);
+    box.exec();
+}
+
 class BoxMessageService : public MessageService
 {
 public:
     void information(QWidget* parent, const QString& text) override
     {
-        QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+        showBox(parent, QMessageBox::Information, text);
     }
     void warning(QWidget* parent, const QString& text) override
     {
-        QMessageBox::warning(parent, QApplication::applicationDisplayName(), text);
+        showBox(parent, QMessageBox::Warning, text);
     }
     void error(QWidget* parent, const QString& text) override
     {
-        QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+        showBox(parent, QMessageBox::Critical, text);
     }
     void beep() override { QApplication::beep(); }
 };

@@ -12,13 +12,18 @@ namespace forms
 class MessageService
 {
 public:
+    // Set (true) on a window that belongs to the library although nothing of the library's
+    // is its parent.
+    static constexpr const char* kLibraryWindow = "rastroLibraryWindow";
+
     virtual ~MessageService() = default;
     virtual void information(QWidget* parent, const QString& text) = 0;
     virtual void warning(QWidget* parent, const QString& text) = 0;
     virtual void error(QWidget* parent, const QString& text) = 0;
     virtual void beep() = 0;
 
-    // The service in use: message boxes and the system beep unless replaced.
+    // The service in use: message boxes (titled session::messageTitle()) and the system beep
+    // unless replaced.
     static MessageService& instance();
     // Replaces the service (not owned); nullptr restores the default.
     static void setInstance(MessageService* service);

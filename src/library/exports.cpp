@@ -4,11 +4,16 @@
 
 #include "library/lasterror.h"
 #include "library/libraryapp.h"
+#include "library/runningdialogs.h"
 #include "session/error.h"
 #include "session/guard.h"
 #include "session/redaction.h"
 
+#include <QSqlDatabase>
 #include <QString>
+
+#include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -18,6 +23,10 @@ enum class State { Loaded, Started, Released };
 // Plain, trivially destructible state: nothing here may need a destructor at unload.
 State state = State::Loaded;
 rastrolib::LibraryApp* app = nullptr;
+int callDepth = 0;          // export calls running; more than one when the host calls back in
+bool processExiting = false; // set by the exit handler, which runs before the unload hook
+
+void closeConnectionsAtExit();
 
 rastrolib::LibraryApp& started()
 {
@@ -28,21 +37,83 @@ rastrolib::LibraryApp& started()
     if (!app) {
         app = new rastrolib::LibraryApp();
         state = State::Started;
+        // Made first so that its registry outlives the handler registered after it: exit
+        // handlers run in the reverse order of their registration.
+        QSqlDatabase::connectionNames();
+        static bool registered = false;
+        if (!std::exchange(registered, true)) {
+            std::atexit(closeConnectionsAtExit);
+        }
     }
     return *app;
 }
 
+void shutDown()
+{
+    state = State::Released;
+    delete std::exchange(app, nullptr);
+}
+
+// A process that ends without LibExit: the session's connection is closed while Qt's
+// connection registry and SQLite still stand. Windows are left to the process's end.
+void closeConnectionsAtExit()
+{
+    processExiting = true;
+    if (app) {
+        app->closeConnections();
+    }
+}
+
+// dlclose without LibExit: everything the library made goes before its code does. At the
+// process's end this runs after the exit handler above, and then does nothing.
+__attribute__((destructor)) void unloadWithoutLibExit()
+{
+    if (app && !processExiting) {
+        shutDown();
+    }
+}
+
+// Each call's error belongs to that call: a call the host makes while another is running (from
+// a menu or a timer served by a modal report's loop) leaves the outer call's outcome alone.
 template <class Work> void exportCall(Work work)
 {
+    ++callDepth;
     rastrolib::clearLastError();
-    session::runGuarded(work, [](const QString& text) {
-        rastrolib::setLastError(session::redactSecrets(text, app ? app->secrets() : QStringList()));
+    QString error;
+    bool failed = false;
+    session::runGuarded(work, [&](const QString& text) {
+        failed = true;
+        error = session::redactSecrets(text, app ? app->secrets() : QStringList());
     });
+    if (failed) {
+        rastrolib::setLastError(error);
+    } else {
+        rastrolib::clearLastError();
+    }
+    --callDepth;
 }
 
 void openReport(rastrolib::Report report, unsigned char modal)
 {
     exportCall([&] { started().openReport(report, modal != 0); });
+}
+
+// LibExit from inside a nested loop of the library (a host timer served by a modal report, a
+// message box, the preview, a search or print dialog): the library's code waits on the stack
+// under the caller, and the host unloads the library once LibExit succeeds. So nothing is freed
+// now; the windows are closed so that their loops end, and the next LibExit succeeds.
+void refuseWhileDialogsRun()
+{
+    const bool nested = callDepth > 1;
+    if (!nested && rastrolib::runningDialogs().isEmpty()) {
+        return;
+    }
+    rastrolib::closeRunningDialogs();
+    throw session::Error(QStringLiteral(
+        "LibExit was called while a window of rastro was still waiting for the user (a "
+        "report, a message, the preview, a search or the print dialog). Those windows have "
+        "been closed, but nothing was freed: call LibExit again after this call has returned "
+        "and before unloading the library."));
 }
 
 } // namespace
@@ -65,8 +136,10 @@ RASTRO_EXPORT void RASTRO_CALL LibExit(void)
         if (state == State::Released) {
             return;
         }
-        state = State::Released;
-        delete std::exchange(app, nullptr);
+        if (app) {
+            refuseWhileDialogsRun();
+        }
+        shutDown();
     });
 }
 

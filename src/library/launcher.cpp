@@ -1,11 +1,11 @@
 #include "library/launcher.h"
 
+#include "forms/messageservice.h"
 #include "session/serverroutines.h"
 
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
-#include <QMessageBox>
 
 #include <memory>
 
@@ -47,7 +47,7 @@ const QString Launcher::kClockWarning =
 Launcher::Launcher()
     : localClock([] { return QDateTime::currentDateTime(); }),
       serverClock([] { return session::DataHoraServidor(); }), warn([](const QString& text) {
-          QMessageBox::warning(nullptr, QStringLiteral("Aviso"), text, QMessageBox::Ok);
+          forms::MessageService::instance().warning(nullptr, text);
       })
 {
 }

@@ -10,6 +10,9 @@
 #include "session/settingstext.h"
 
 #include <QApplication>
+#include <QByteArrayList>
+
+#include <cstring>
 
 namespace rastrolib
 {
@@ -17,17 +20,32 @@ namespace
 {
 
 // QApplication keeps references to argc and argv for its whole life.
-int appArgc = 1;
+int appArgc = 3;
 char appName[] = "rastro";
 char platformOption[] = "-platform";
-char offscreen[] = "offscreen";
-char* appArgv[] = {appName, platformOption, offscreen, nullptr};
+char platformList[512];
+char* appArgv[] = {appName, platformOption, platformList, nullptr};
 
-bool hasDisplay()
+// The platforms to try, in order: the one asked for (QT_QPA_PLATFORM) or the display's, then
+// offscreen. A DISPLAY that names no reachable server must not abort the host: Qt moves on to
+// the next platform of the list when one cannot start.
+QByteArray platforms()
 {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-           !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    QByteArray list = qgetenv("QT_QPA_PLATFORM");
+    if (list.isEmpty()) {
+        QByteArrayList displays;
+        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+            displays << "wayland";
+        }
+        if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+            displays << "xcb";
+        }
+        list = displays.join(';');
+    }
+    if (!list.split(';').contains("offscreen")) {
+        list += list.isEmpty() ? "offscreen" : ";offscreen";
+    }
+    return list;
 }
 
 std::unique_ptr<QApplication> makeApplicationIfMissing()
@@ -40,10 +58,15 @@ std::unique_ptr<QApplication> makeApplicationIfMissing()
         }
         return nullptr;
     }
-    appArgc = hasDisplay() ? 1 : 3;
+    const QByteArray list = platforms();
+    if (list.size() >= qsizetype(sizeof platformList)) {
+        throw session::Error(QStringLiteral("QT_QPA_PLATFORM is too long."));
+    }
+    std::memcpy(platformList, list.constData(), size_t(list.size()) + 1);
+    appArgc = 3;
     appArgv[0] = appName;
     appArgv[1] = platformOption;
-    appArgv[2] = offscreen;
+    appArgv[2] = platformList;
     return std::make_unique<QApplication>(appArgc, appArgv);
 }
 
@@ -85,6 +108,13 @@ void LibraryApp::connect(const char* settings)
         throw session::Error(QStringLiteral("DBSyncXE: the settings text is missing (null)."));
     }
     session_->Connect(session::SettingsText::parse(QByteArray(settings)));
+}
+
+void LibraryApp::closeConnections()
+{
+    if (session_) {
+        session_->DBXConnection()->close();
+    }
 }
 
 void LibraryApp::setCompany(double company)

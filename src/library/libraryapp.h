@@ -31,7 +31,8 @@ namespace rastrolib
 class LibraryApp
 {
 public:
-    // Start-up: a QApplication when the host has none (offscreen when there is no display),
+    // Start-up: a QApplication when the host has none (offscreen when no display can be
+    // opened),
     // then the session module Global_Library. Throws session::Error when the host's Qt
     // application object cannot show widgets.
     LibraryApp();
@@ -44,6 +45,9 @@ public:
 
     // DBSyncXE: parses the settings text and (re)opens the session. null is an error.
     void connect(const char* settings);
+    // Closes the session's database connection; the objects stay. For a process that ends
+    // without LibExit.
+    void closeConnections();
     // SetEmpresa on the open session.
     void setCompany(double company);
     // The Ex_F_ exports: makes the report's form and hands it to the launcher.

@@ -1,6 +1,7 @@
 #include "session/guard.h"
 
 #include "session/error.h"
+#include "session/messagetitle.h"
 
 #include <QMessageBox>
 
@@ -28,7 +29,7 @@ bool runGuarded(const std::function<void()>& work,
 bool runGuardedUi(QWidget* parent, const std::function<void()>& work)
 {
     return runGuarded(work, [parent](const QString& text) {
-        QMessageBox::critical(parent, QStringLiteral("Erro"), text);
+        QMessageBox::critical(parent, messageTitle(), text);
     });
 }
 

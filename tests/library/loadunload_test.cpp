@@ -6,11 +6,16 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include <dlfcn.h>
@@ -189,7 +194,165 @@ TEST(LoadUnload, ServerClockFourHoursOffWarnsAndShowsNoReport)
     EXPECT_EQ(lib.report(false, true), "");
     qunsetenv("RASTRO_SERVER_CLOCK_OFFSET");
     EXPECT_EQ(warning, "Data/hora do servidor é muito diferente do computador local.");
-    EXPECT_NE(title, kR08Title);
+    EXPECT_EQ(title, QApplication::applicationDisplayName()) << "one title for every message";
     EXPECT_EQ(lib.libExit(), "");
     ASSERT_TRUE(lib.unload()) << lib.error();
 }
+
+// LibExit from a host timer (an automatic log-off) while a window of the library waits in its
+// own event loop: the call fails with a clear text and closes the window, the report returns,
+// and the next LibExit frees everything.
+namespace
+{
+
+// Runs step from the event loop that is running ms from now.
+void later(int ms, std::function<void()> step)
+{
+    QTimer::singleShot(ms, step);
+}
+
+QWidget* visibleWindow(const QString& title)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->windowTitle() == title) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+const char kRefused[] = "call LibExit again";
+
+class LibExitDuringADialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(lib.load(libraryPath())) << lib.error();
+        ASSERT_EQ(lib.dbSyncXE(demoSettings()), "");
+    }
+
+    // After the refused LibExit: the next one succeeds and nothing of the library is left.
+    void expectCleanExitAfterwards()
+    {
+        EXPECT_NE(refused.find(kRefused), std::string::npos) << refused;
+        EXPECT_TRUE(stillOpen.isEmpty()) << stillOpen.join(u',').toStdString();
+        EXPECT_EQ(lib.libExit(), "");
+        ASSERT_TRUE(lib.unload()) << lib.error();
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    // The host's timer: LibExit, then which windows of the library are still on screen.
+    void libExitNow()
+    {
+        refused = lib.libExit();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible()) {
+                stillOpen << w->windowTitle();
+            }
+        }
+    }
+
+    HostLibrary lib;
+    std::string refused;
+    QStringList stillOpen;
+};
+
+TEST_F(LibExitDuringADialog, MessageBoxOfAModalReport)
+{
+    const QString hostName = QApplication::applicationDisplayName();
+    QApplication::setApplicationDisplayName(QStringLiteral("ERP Teste"));
+    QString text, title;
+    whenModal([&](QWidget* form) {
+        later(300, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                text = box->text();
+                title = box->windowTitle();
+            }
+            libExitNow();
+        });
+        // The form opens on today, a day without slaughter in the demo: a message box.
+        form->findChild<QToolButton*>(QStringLiteral("B_Visualiza"))->click();
+    });
+    EXPECT_EQ(lib.report(false, true), "") << "the report ends with its own outcome";
+    QApplication::setApplicationDisplayName(hostName);
+    EXPECT_EQ(text, "Nenhum Mapeamento Encontrado Nesta Data! ");
+    EXPECT_EQ(title, "ERP Teste") << "messages carry the host's application name";
+    expectCleanExitAfterwards();
+}
+
+TEST_F(LibExitDuringADialog, PreviewOfAModelessReportWhileItGenerates)
+{
+    ASSERT_EQ(lib.report(false, false), "");
+    QWidget* form = visibleWindow(kR08Title);
+    ASSERT_NE(form, nullptr);
+    for (QLineEdit* edit : form->findChildren<QLineEdit*>()) {
+        if (edit->text().contains(u'/')) {
+            edit->setText(QStringLiteral("06/05/2024")); // the demo's day
+        }
+    }
+    // The host's timer fires between two pages of the preview's generation.
+    QString status;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* preview = visibleWindow(QStringLiteral("Visualização"));
+        for (QLabel* label : preview ? preview->findChildren<QLabel*>() : QList<QLabel*>()) {
+            if (label->text().startsWith(QStringLiteral("Gerando"))) {
+                poll.stop();
+                status = label->text();
+                libExitNow();
+                return;
+            }
+        }
+    });
+    poll.start();
+    form->findChild<QToolButton*>(QStringLiteral("B_Visualiza"))->click();
+    poll.stop();
+    EXPECT_TRUE(status.startsWith(QStringLiteral("Gerando"))) << status.toStdString();
+    // The modeless form itself waits in no loop: it stays until LibExit frees it.
+    EXPECT_EQ(stillOpen, QStringList{kR08Title});
+    stillOpen.clear();
+    expectCleanExitAfterwards();
+}
+
+TEST_F(LibExitDuringADialog, SearchDialogOfAModalReport)
+{
+    QString searchTitle;
+    whenModal([&](QWidget* form) {
+        later(300, [&] {
+            QWidget* search = QApplication::activeModalWidget();
+            searchTitle = search && search != form ? search->windowTitle() : QString();
+            libExitNow();
+        });
+        // F3 in the destinations' memo opens the report search dialog.
+        QTest::keyClick(form->findChildren<QPlainTextEdit*>().value(0), Qt::Key_F3);
+    });
+    EXPECT_EQ(lib.report(false, true), "");
+    EXPECT_FALSE(searchTitle.isEmpty()) << "the search dialog was open";
+    expectCleanExitAfterwards();
+}
+
+TEST(LoadUnload, NestedCallLeavesTheOuterCallsOutcomeAlone)
+{
+    HostLibrary lib;
+    ASSERT_TRUE(lib.load(libraryPath())) << lib.error();
+    ASSERT_EQ(lib.dbSyncXE(demoSettings()), "");
+    void* h = dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(h, nullptr);
+    auto dbSyncXE = reinterpret_cast<rastro_DBSyncXE_fn>(dlsym(h, "DBSyncXE"));
+    auto lastError = reinterpret_cast<rastro_last_error_fn>(dlsym(h, "rastro_last_error"));
+    std::string nested;
+    whenModal([&](QWidget* form) {
+        dbSyncXE(0, 0, nullptr); // from the host's menu, live under the modal report
+        nested = lastError();
+        form->close();
+    });
+    EXPECT_EQ(lib.report(false, true), "") << "the report itself succeeded";
+    EXPECT_NE(nested.find("settings text is missing"), std::string::npos) << nested;
+    dlclose(h);
+    EXPECT_EQ(lib.libExit(), "");
+    ASSERT_TRUE(lib.unload()) << lib.error();
+}
+
+} // namespace
