@@ -30,6 +30,9 @@ int usage()
                  "  --library PATH  librastro.so to load (default: next to rastro-host)\n"
                  "  --script FILE   run the steps of FILE (load, DBSyncXE SETTINGS-FILE,\n"
                  "                  SetEmpresa N, R08|R10 modal|modeless, LibExit, unload;\n"
+                 "                  answer accept|cancel [MS]: answers the next dialog MS ms\n"
+                 "                  after it opens; timeout SECONDS: a dialog still open\n"
+                 "                  then is cancelled and the step fails (default 60, 0: none);\n"
                  "                  a leading ! expects the step to fail)\n";
     return 2;
 }

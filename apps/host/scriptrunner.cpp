@@ -1,5 +1,14 @@
 #include "scriptrunner.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
 #include <fstream>
 #include <iostream>
 #include <locale>
@@ -28,6 +37,33 @@ bool readFile(const std::string& path, std::string& text)
     buffer << in.rdbuf();
     text = buffer.str();
     return true;
+}
+
+// What a user's click on OK (accept) or Cancel / the close box (cancel) would do.
+void answerDialog(QWidget* dialog, bool accept)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        for (QAbstractButton* button : box->buttons()) {
+            const QMessageBox::ButtonRole role = box->buttonRole(button);
+            const bool accepting = role == QMessageBox::AcceptRole || role == QMessageBox::YesRole;
+            if (accept == accepting) {
+                button->click();
+                return;
+            }
+        }
+    }
+    if (auto* d = qobject_cast<QDialog*>(dialog)) {
+        accept ? d->accept() : d->reject();
+    } else {
+        dialog->close();
+    }
+}
+
+bool wholeNumber(const std::string& text, int& value)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    return (in >> value) && (in >> std::ws).eof() && value >= 0;
 }
 
 } // namespace
@@ -101,6 +137,27 @@ bool ScriptRunner::step(const std::string& command, const std::string& argument,
         }
         return true;
     }
+    if (command == "answer") {
+        const auto space = argument.find(' ');
+        const std::string what = argument.substr(0, space);
+        Answer answer;
+        answer.accept = what == "accept";
+        if ((what != "accept" && what != "cancel") ||
+            (space != std::string::npos &&
+             !wholeNumber(trim(argument.substr(space)), answer.delayMs))) {
+            error = "answer needs accept or cancel and an optional delay in milliseconds";
+            return false;
+        }
+        answers_.push_back(answer);
+        return true;
+    }
+    if (command == "timeout") {
+        if (!wholeNumber(argument, timeoutSeconds_)) {
+            error = "timeout needs a whole number of seconds";
+            return false;
+        }
+        return true;
+    }
     const bool known = command == "DBSyncXE" || command == "SetEmpresa" || command == "LibExit" ||
                        command == "R08" || command == "R10";
     if (!known) {
@@ -134,7 +191,63 @@ bool ScriptRunner::step(const std::string& command, const std::string& argument,
             error = command + " needs modal or modeless";
             return false;
         }
-        error = library_.report(command == "R10", argument == "modal");
+        const bool r10 = command == "R10", modal = argument == "modal";
+        runAnswering([&] { return library_.report(r10, modal); }, error);
     }
     return true;
+}
+
+void ScriptRunner::runAnswering(const std::function<std::string()>& call, std::string& error)
+{
+    if (!QCoreApplication::instance()) {
+        error = call(); // no window can open before the library has started
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    QPointer<QWidget> shown;  // the active dialog
+    qint64 shownSince = 0;
+    std::string timedOut;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog != shown.data()) {
+            shown = dialog;
+            shownSince = clock.elapsed();
+        }
+        if (!dialog) {
+            return;
+        }
+        if (!answers_.empty() && clock.elapsed() - shownSince >= answers_.front().delayMs) {
+            const Answer answer = answers_.front();
+            answers_.pop_front();
+            out_ << "  " << (answer.accept ? "accepted" : "cancelled") << " \""
+                 << dialog->windowTitle().toStdString() << "\"" << std::endl;
+            answerDialog(dialog, answer.accept);
+            return;
+        }
+        if (timeoutSeconds_ > 0 && clock.elapsed() >= qint64(timeoutSeconds_) * 1000) {
+            poll.stop();
+            timedOut = dialog->windowTitle().toStdString();
+            // Every dialog still open, so that the step can return.
+            for (int i = 0; i < 32; ++i) {
+                QWidget* open = QApplication::activeModalWidget();
+                if (!open) {
+                    break;
+                }
+                answerDialog(open, false);
+                if (open->isVisible()) {
+                    open->hide();
+                }
+            }
+        }
+    });
+    poll.start();
+    error = call();
+    poll.stop();
+    if (!timedOut.empty()) {
+        error = "timed out after " + std::to_string(timeoutSeconds_) + " s with the dialog \"" +
+                timedOut + "\" open" + (error.empty() ? "" : " (" + error + ")");
+    }
 }

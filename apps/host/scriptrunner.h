@@ -3,12 +3,19 @@
 
 #include "hostlibrary.h"
 
+#include <deque>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
 // Steps: load | DBSyncXE SETTINGS-FILE | SetEmpresa N | R08 modal|modeless |
-// R10 modal|modeless | LibExit | unload. A leading "!" expects the step to fail. Blank lines
-// and lines starting with "#" are skipped.
+// R10 modal|modeless | LibExit | unload | answer accept|cancel [MS] | timeout SECONDS.
+// A leading "!" expects the step to fail. Blank lines and lines starting with "#" are skipped.
+//
+// Nobody answers a dialog in a script, so a report step answers them itself: each "answer"
+// queued before it accepts or cancels one dialog, MS milliseconds (default 500) after that
+// dialog became the active one; a dialog still open "timeout" seconds (default 60, 0: no limit)
+// after the step began is cancelled, and the step fails.
 class ScriptRunner
 {
 public:
@@ -20,6 +27,13 @@ public:
     int runFile(const std::string& path);
 
 private:
+    struct Answer {
+        bool accept = true;
+        int delayMs = 500;
+    };
+    // Runs a report step, answering its dialogs; error is set as by step().
+    void runAnswering(const std::function<std::string()>& call, std::string& error);
+
     // Runs one step; sets error to its failure text ("" when it succeeded). False when the
     // step is not understood.
     bool step(const std::string& command, const std::string& argument, std::string& error);
@@ -27,4 +41,6 @@ private:
     std::string libraryPath_;
     std::ostream& out_;
     HostLibrary library_;
+    std::deque<Answer> answers_;
+    int timeoutSeconds_ = 60;
 };

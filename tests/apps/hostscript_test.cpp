@@ -36,7 +36,7 @@ protected:
         return f.fileName();
     }
 
-    HostRun run(const QByteArray& script)
+    HostRun run(const QByteArray& script, const QStringList& environment = {})
     {
         const QString path = write(QStringLiteral("steps.txt"), script);
         QProcess host;
@@ -45,6 +45,9 @@ protected:
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        for (const QString& variable : environment) {
+            env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+        }
         host.setProcessEnvironment(env);
         host.setWorkingDirectory(dir.path());
         host.setProcessChannelMode(QProcess::MergedChannels);
@@ -106,6 +109,58 @@ TEST_F(HostScriptTest, OutcomeOtherThanExpectedFails)
     EXPECT_EQ(run("SetEmpresa 1\n").exitCode, 1) << "a call before load";
     EXPECT_EQ(run("load\nFrobnicate\n").exitCode, 2) << "a step that is not understood";
     EXPECT_EQ(run("load\nSetEmpresa um\n").exitCode, 2);
+}
+
+TEST_F(HostScriptTest, UnreachableDisplayFallsBackToOffscreen)
+{
+    const HostRun r = run("load\nDBSyncXE good.txt\nLibExit\nunload\n", {"DISPLAY=:97"});
+    EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_EQ(r.output.count(QStringLiteral(": ok")), 4) << r.output.toStdString();
+}
+
+TEST_F(HostScriptTest, EndingOrUnloadingWithoutLibExitExitsCleanly)
+{
+    const QByteArray scripts[] = {
+        "load\nDBSyncXE good.txt\n",
+        "load\nDBSyncXE good.txt\nR08 modeless\n",
+        "load\nDBSyncXE good.txt\nunload\n",
+        "load\nDBSyncXE good.txt\nR08 modeless\nunload\n",
+        // Loaded again after an unload without LibExit: a fresh library.
+        "load\nDBSyncXE good.txt\nunload\nload\nDBSyncXE good.txt\nLibExit\nunload\n",
+    };
+    for (const QByteArray& script : scripts) {
+        const HostRun r = run(script);
+        EXPECT_EQ(r.exitCode, 0) << script.constData() << r.output.toStdString();
+    }
+}
+
+TEST_F(HostScriptTest, AnswersTheDialogsOfAReportStep)
+{
+    const HostRun form = run("load\nDBSyncXE good.txt\nanswer cancel 100\nR08 modal\n"
+                             "LibExit\nunload\n");
+    EXPECT_EQ(form.exitCode, 0) << form.output.toStdString();
+    EXPECT_TRUE(form.output.contains(
+        QStringLiteral("cancelled \"R08 - Mapeamento de Câmaras de Resfriamento\"")))
+        << form.output.toStdString();
+
+    // The server clock four hours ahead: the warning, accepted, ends the step.
+    const HostRun warning = run("load\nDBSyncXE good.txt\nanswer accept\nR08 modal\n"
+                                "LibExit\nunload\n",
+                                {"RASTRO_SERVER_CLOCK_OFFSET=14400"});
+    EXPECT_EQ(warning.exitCode, 0) << warning.output.toStdString();
+    EXPECT_TRUE(warning.output.contains(QStringLiteral("accepted"))) << warning.output.toStdString();
+    EXPECT_TRUE(warning.output.contains(QStringLiteral("line 4: R08 modal: ok")));
+}
+
+TEST_F(HostScriptTest, DialogLeftOpenFailsTheStepAtTheTimeout)
+{
+    const HostRun r = run("load\nDBSyncXE good.txt\ntimeout 1\nR08 modal\nLibExit\n");
+    EXPECT_EQ(r.exitCode, 1) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(QStringLiteral(
+        "line 4: R08 modal: FAILED: timed out after 1 s with the dialog \"R08 - Mapeamento")))
+        << r.output.toStdString();
+    EXPECT_EQ(run("load\ntimeout soon\n").exitCode, 2);
+    EXPECT_EQ(run("load\nanswer maybe\n").exitCode, 2);
 }
 
 } // namespace
