@@ -126,7 +126,11 @@ void HostWindow::exitLibrary()
     if (!library_.loaded()) {
         return;
     }
-    report(QStringLiteral("LibExit"), library_.libExit());
+    // A refused LibExit (a window of the library was still waiting) leaves the library in
+    // use: unloading it now would pull its code from under that window.
+    if (!report(QStringLiteral("LibExit"), library_.libExit())) {
+        return;
+    }
     if (!library_.unload()) {
         report(QStringLiteral("Descarregar biblioteca"), library_.error());
     }

@@ -34,7 +34,10 @@ RASTRO_EXPORT void RASTRO_CALL DBSyncXE(int32_t unused1, int32_t unused2, const 
 RASTRO_EXPORT void RASTRO_CALL SetEmpresa(double codigo_empresa);
 
 /* Closes the report windows still open, closes the session and frees everything rastro made,
- * so that the library can be unloaded. */
+ * so that the library can be unloaded. Called while a window of rastro waits for the user in
+ * its own event loop (a modal report, a message, the preview, a search or print dialog, e.g.
+ * from a host timer), it frees nothing: it closes those windows and fails; call it again once
+ * that call has returned. */
 RASTRO_EXPORT void RASTRO_CALL LibExit(void);
 
 /* Open report R08 or R10. modal nonzero: after the server clock check, returns when the
