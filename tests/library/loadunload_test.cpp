@@ -72,6 +72,21 @@ TEST(LoadUnload, FiftyTimesConnectUseExitAndReallyUnload)
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
 }
 
+TEST(LoadUnload, UnloadWithoutLibExitFreesWhatTheLibraryMade)
+{
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        HostLibrary lib;
+        ASSERT_TRUE(lib.load(libraryPath())) << lib.error();
+        ASSERT_EQ(lib.dbSyncXE(demoSettings()), "");
+        ASSERT_EQ(lib.report(false, false), "");
+        ASSERT_TRUE(lib.unload()) << lib.error();
+        EXPECT_FALSE(HostLibrary::resident(libraryPath()));
+        EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+    }
+}
+
 TEST(LoadUnload, AfterLibExitEveryCallButLibExitRefuses)
 {
     HostLibrary lib;
