@@ -3,12 +3,14 @@
 
 #include "erpdb/embeddeddb.h"
 
+#include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
-
 #include <gtest/gtest.h>
 #include <set>
 #include <sqlite3.h>
+
+#include <ctime>
 
 using testsupport::ErpFixture;
 using testsupport::queryLines;
@@ -84,6 +86,57 @@ TEST_F(ErpRoutines, ResultsOverTheDemoTables)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(one(c.call).toStdString(), c.result) << c.call;
+    }
+}
+
+// The workstation's zone for one test; the previous one comes back at the end.
+class LocalZone
+{
+public:
+    explicit LocalZone(const char* zone)
+        : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        if (had_) {
+            qputenv("TZ", old_);
+        } else {
+            qunsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    bool had_;
+    QByteArray old_;
+};
+
+TEST_F(ErpRoutines, DiferencaDataHoraIgnoresTheWorkstationsSummerTime)
+{
+    const LocalZone berlin("Europe/Berlin");
+    ASSERT_NE(QDateTime(QDate(2026, 10, 24), QTime(12, 0)).offsetFromUtc(),
+              QDateTime(QDate(2026, 10, 26), QTime(12, 0)).offsetFromUtc())
+        << "the test needs a zone whose clocks change on 25/10/2026";
+    const struct {
+        const char* name;
+        const char* from;
+        const char* to;
+        const char* hours;
+    } cases[] = {
+        {"across the October change", "24/10/2026 22:00:00", "26/10/2026 00:30:00", "26:30"},
+        {"across the March change", "28/03/2026 22:00:00", "29/03/2026 08:00:00", "10:00"},
+        {"no change in between", "14/12/2026 22:15:00", "16/12/2026 09:00:00", "34:45"},
+    };
+    for (const auto& c : cases) {
+        const QString call =
+            QString("REPLACE(TO_CHAR(VORLA.HORAS(VORLA.DIFERENCA_DATA_HORA("
+                    "TO_DATE('%1', 'DD/MM/YYYY HH24:MI:SS'), TO_DATE('%2', 'DD/MM/YYYY "
+                    "HH24:MI:SS'))), 'FM999900D00'), ',', ':')")
+                .arg(c.from, c.to);
+        EXPECT_EQ(one(call).toStdString(), c.hours) << c.name;
     }
 }
 
