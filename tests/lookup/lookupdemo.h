@@ -3,6 +3,7 @@
 #pragma once
 
 #include "session/globallibrary.h"
+#include "support/qtprint.h"
 
 #include <QApplication>
 #include <QTest>
@@ -12,20 +13,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-
-// Readable failures for Qt values.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QVariant& value, std::ostream* os)
-{
-    *os << (value.isNull() ? std::string("null") : ('"' + value.toString().toStdString() + '"'));
-}
-inline void PrintTo(const QStringList& list, std::ostream* os)
-{
-    *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
-}
 
 namespace lookuptest
 {

@@ -11,15 +11,6 @@
 namespace r08
 {
 
-void reopen(session::DataSet& dataSet, const QList<QPair<QString, QVariant>>& params)
-{
-    dataSet.close();
-    for (const auto& p : params) {
-        dataSet.setParam(p.first, p.second);
-    }
-    dataSet.open();
-}
-
 R08Data::R08Data(session::DbConnection* connection)
     : cds_LinhaProducao(connection, kSqlLinhaProducao), cds_Relatorio(connection, kSqlRelatorio),
       cds_classificado(connection, kSqlClassificado), cds_lotes(connection, kSqlLotes),

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "session/dataset.h"
+#include "session/reopen.h"
 
 #include <QDate>
 
@@ -56,7 +57,6 @@ private:
     session::DbConnection* connection_;
 };
 
-// Reopens a data set the way every report data set is reopened: close, parameters, open.
-void reopen(session::DataSet& dataSet, const QList<QPair<QString, QVariant>>& params);
+using session::reopen;
 
 } // namespace r08

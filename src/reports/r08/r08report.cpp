@@ -11,6 +11,7 @@
 #include "reportengine/shape.h"
 #include "reportengine/subreport.h"
 #include "reportengine/systemvariable.h"
+#include "reportengine/templatebuilder.h"
 
 #include <QSet>
 
@@ -24,50 +25,6 @@ namespace
 
 const QColor kSilver(192, 192, 192);
 constexpr double kWidth = 284.3; // printable width of the landscape page, mm
-
-struct Font {
-    double size = 8;
-    bool bold = false;
-};
-
-template <class Container>
-Label* label(Container& c, const QString& name, QRectF r, const QString& caption, Font f = {},
-             Qt::Alignment align = Qt::AlignLeft)
-{
-    auto* l = c.template add<Label>(name, r, caption);
-    l->font.setPointSizeF(f.size);
-    l->font.setBold(f.bold);
-    l->alignment = align;
-    return l;
-}
-
-template <class Container>
-DataText* dbText(Container& c, const QString& name, QRectF r, DataSource* source,
-                 const QString& field, Font f = {}, Qt::Alignment align = Qt::AlignLeft)
-{
-    auto* t = c.template add<DataText>(name, r, source, field);
-    t->font.setPointSizeF(f.size);
-    t->font.setBold(f.bold);
-    t->alignment = align;
-    return t;
-}
-
-template <class Container>
-Shape* box(Container& c, const QString& name, QRectF r, QColor fill = QColor(),
-           QColor border = Qt::black)
-{
-    auto* s = c.template add<Shape>(name, r);
-    s->fill = fill;
-    s->border = border;
-    return s;
-}
-
-template <class Container> Line* vrule(Container& c, const QString& name, double x, double height)
-{
-    auto* l = c.template add<Line>(name, QRectF(x, 0, 0, height), Qt::Vertical);
-    l->stretchWithParent = true;
-    return l;
-}
 
 struct Column {
     QString caption;

@@ -1,5 +1,7 @@
 #include "reports/r08/r08sql.h"
 
+#include "session/linhaproducao.h"
+
 #include <QStringList>
 
 namespace r08
@@ -267,16 +269,7 @@ QString relatorioBranch(Side side)
 
 } // namespace
 
-const QString kSqlLinhaProducao = QStringLiteral(
-    "/*PRG#8425*/\n"
-    "select l.id_linha_producao, l.codigo_empresa, l.descricao,\n"
-    "       decode(l.codigo_empresa, VORLA.PKG_VORLA.Get_Empresa, 1, 2) campo_ordem\n"
-    "  from vorla_pcp.linha_producao l, vorla_fis.empresa e\n"
-    " where l.codigo_empresa = e.codigo_empresa\n"
-    "   and l.Ativa=1\n"
-    "   and l.tipo_processo = 'M'\n"
-    "   and VORLA.PERMISSAO_EMPRESA( e.codigo_empresa) = 1\n"
-    " order by campo_ordem, descricao");
+const QString kSqlLinhaProducao = session::linhaProducaoSql(QStringLiteral("/*PRG#8425*/"));
 
 const QString kSqlRelatorio =
     QStringLiteral("/*PRG# 8425*/\n"

@@ -1,0 +1,123 @@
+#include "reports/r10/r10data.h"
+
+#include "reports/r10/r10keys.h"
+#include "reports/r10/r10sql.h"
+#include "session/clausulain.h"
+#include "session/delimitedtext.h"
+#include "session/reopen.h"
+#include "session/sqlstatement.h"
+
+#include <erpdb/embeddeddb.h>
+
+namespace r10
+{
+
+namespace
+{
+
+session::Params aberturaParams(const session::DataSet& main, const R10Filtros& f)
+{
+    return {{QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"),
+             main.field(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toDouble()},
+            {QStringLiteral("ID_CAMARA"), main.field(QStringLiteral("ID_CAMARA")).toDouble()},
+            {QStringLiteral("SITUACAO"), f.situacao},
+            {QStringLiteral("FILTRARPROCEDENCIA"), f.filtrarProcedencia},
+            {QStringLiteral("FILTRARLOTE"), f.filtrarLote}};
+}
+
+session::Params runParams(const R10Filtros& f)
+{
+    return {{QStringLiteral("ID_LINHA_PRODUCAO"), f.idLinhaProducao},
+            {QStringLiteral("DATA_ABATE"), f.dataAbate},
+            {QStringLiteral("SITUACAO"), f.situacao},
+            {QStringLiteral("FILTRARPROCEDENCIA"), f.filtrarProcedencia},
+            {QStringLiteral("FILTRARLOTE"), f.filtrarLote},
+            {QStringLiteral("FILTRARCAMARA"), f.filtrarCamara}};
+}
+
+} // namespace
+
+R10Data::R10Data(session::DbConnection* connection)
+    : cds_LinhaProducao(connection, Q_LinhaProducao), cds_Relatorio(connection, Q_Relatorio),
+      cds_RelatorioItem(connection, Q_RelatorioItem), CDS_Total(connection, Q_Total),
+      CDS_Legenda(connection, Q_Legenda), cds_lotes(connection, Q_Lotes),
+      cdsLegendaAnomalias(connection, qLegendaAnomalias), Q_Anomalias(connection, r10::Q_Anomalias),
+      connection_(connection)
+{
+}
+
+void R10Data::openLinhaProducao()
+{
+    session::reopen(cds_LinhaProducao, {});
+}
+
+void R10Data::openRelatorio(const R10Filtros& filtros)
+{
+    session::reopen(cds_Relatorio, runParams(filtros));
+}
+
+void R10Data::openRelatorioItem(const R10Filtros& filtros)
+{
+    const session::Params params = aberturaParams(cds_Relatorio, filtros);
+    session::reopen(cds_RelatorioItem, params);
+    session::reopen(CDS_Total, params);
+}
+
+void R10Data::openLotes(const R10Filtros& filtros)
+{
+    session::reopen(cds_lotes, aberturaParams(cds_Relatorio, filtros));
+}
+
+void R10Data::openLegenda()
+{
+    session::reopen(
+        CDS_Legenda,
+        {{QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"),
+          cds_Relatorio.field(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toDouble()},
+         {QStringLiteral("ID_CAMARA"),
+          cds_Relatorio.field(QStringLiteral("ID_CAMARA")).toDouble()}});
+}
+
+void R10Data::openLegendaAnomalias()
+{
+    session::reopen(cdsLegendaAnomalias, {});
+}
+
+void R10Data::CarregaLegendas(const R10Filtros& filtros)
+{
+    session::LimpaClausulaIn(*connection_, number(Key::LegendDestinations));
+    session::LimpaClausulaIn(*connection_, number(Key::LegendReasons));
+    session::reopen(Q_Anomalias, runParams(filtros));
+    for (Q_Anomalias.first(); !Q_Anomalias.eof(); Q_Anomalias.next()) {
+        insereLegendas(Q_Anomalias.field(QStringLiteral("SIGLA")).toString(),
+                       Q_Anomalias.field(QStringLiteral("ANOMALIAS")));
+    }
+    // The rows stay in memory only while the keys are written.
+    Q_Anomalias.close();
+}
+
+void R10Data::insereLegendas(const QString& sigla, const QVariant& anomalias)
+{
+    InsereClausulaQuantidade(number(Key::LegendDestinations), sigla, 1);
+    if (anomalias.isNull()) {
+        return;
+    }
+    for (const QString& item : session::splitDelimitedText(anomalias.toString())) {
+        try {
+            InsereClausulaQuantidade(number(Key::LegendReasons), item, 1);
+        } catch (const erpdb::DatabaseError&) {
+            // a reason the table refuses is left out of the summary; the run goes on
+        }
+    }
+}
+
+void R10Data::InsereClausulaQuantidade(int chave, const QString& texto, double quantidade)
+{
+    session::SqlStatement q(*connection_, kSqlInsereClausulaQuantidade);
+    q.bind(QStringLiteral("CHAVE"), chave);
+    q.bind(QStringLiteral("HABILITACAO"), texto);
+    q.bind(QStringLiteral("QTDE"), quantidade);
+    q.exec();
+}
+
+} // namespace r10

@@ -1,0 +1,67 @@
+// The data behind report R10: its data sets, how each is reopened, and the legend keys.
+#pragma once
+
+#include "session/dataset.h"
+
+#include <QDate>
+
+namespace session
+{
+class DbConnection;
+}
+
+namespace r10
+{
+
+// What the form hands to the report queries.
+struct R10Filtros {
+    double idLinhaProducao = 0;
+    QDate dataAbate;
+    int situacao = 2; // 0 "Conforme", 1 "Não Conforme", 2 "Todas"
+    int filtrarProcedencia = 0;
+    int filtrarLote = 0;
+    int filtrarCamara = 0;
+};
+
+class R10Data
+{
+public:
+    explicit R10Data(session::DbConnection* connection);
+    R10Data(const R10Data&) = delete;
+    R10Data& operator=(const R10Data&) = delete;
+
+    session::DataSet cds_LinhaProducao;
+    session::DataSet cds_Relatorio;
+    session::DataSet cds_RelatorioItem;
+    session::DataSet CDS_Total;
+    session::DataSet CDS_Legenda;
+    session::DataSet cds_lotes;
+    session::DataSet cdsLegendaAnomalias;
+    session::DataSet Q_Anomalias;
+
+    void openLinhaProducao();
+    // The main data set: one row per chamber opening.
+    void openRelatorio(const R10Filtros& filtros);
+    // The half carcasses, then the totals, of cds_Relatorio's current opening.
+    void openRelatorioItem(const R10Filtros& filtros);
+    // The lots of cds_Relatorio's current opening.
+    void openLotes(const R10Filtros& filtros);
+    // The pH legend of cds_Relatorio's current opening, from key 5.
+    void openLegenda();
+    // The disqualification summary, from key 6.
+    void openLegendaAnomalias();
+
+    // Rebuilds keys 5 and 6 from every half of the run. A reason code whose insert fails is
+    // left out; any other error propagates and leaves the keys as far as they were written.
+    void CarregaLegendas(const R10Filtros& filtros);
+    // The key rows of one half: its destination under key 5 and each item of its reason list
+    // (null: none) under key 6, all with quantity 1.
+    void insereLegendas(const QString& sigla, const QVariant& anomalias);
+    // One key-list row with a text and a quantity.
+    void InsereClausulaQuantidade(int chave, const QString& texto, double quantidade);
+
+private:
+    session::DbConnection* connection_;
+};
+
+} // namespace r10

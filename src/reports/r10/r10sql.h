@@ -1,0 +1,28 @@
+// The statements of report R10, in Oracle SQL.
+#pragma once
+
+#include <QString>
+
+namespace r10
+{
+
+// Production lines offered on the form, the current company's first.
+extern const QString Q_LinhaProducao;
+// One row per chamber opening of the line and date with a half passing every filter.
+extern const QString Q_Relatorio;
+// The half carcasses of one chamber opening.
+extern const QString Q_RelatorioItem;
+// The lot numbers of one chamber opening.
+extern const QString Q_Lotes;
+// Half carcasses per status of one chamber opening, by their final destination.
+extern const QString Q_Total;
+// The destination and reason codes of every half of the run, for the legend keys.
+extern const QString Q_Anomalias;
+// The accepted pH range of each destination met in one chamber opening.
+extern const QString Q_Legenda;
+// Half carcasses per disqualification reason over the run.
+extern const QString qLegendaAnomalias;
+// One row of the legend keys: a text and a quantity.
+extern const QString kSqlInsereClausulaQuantidade;
+
+} // namespace r10
