@@ -1,0 +1,88 @@
+// The template of report R10 ("ppRelatorio"), its sub-reports and their band handlers.
+#pragma once
+
+#include "forms/datasetsource.h"
+#include "reportengine/report.h"
+#include "reports/r10/r10data.h"
+
+#include <QImage>
+
+#include <functional>
+#include <optional>
+
+namespace reportengine
+{
+class DataText;
+class ImageElement;
+class Label;
+class Shape;
+class SubReport;
+class SystemVariable;
+} // namespace reportengine
+
+namespace r10
+{
+
+// What the band handlers read from the parameter form.
+struct R10FormState {
+    bool ImprimiDataEmissao = false;
+    R10Filtros filtros;
+    QString listaProcedenciaFiltro;
+    QString listaLoteFiltro;
+    QString listaCamaraFiltro;
+};
+
+class R10Report
+{
+public:
+    // state is read while the report is generated; logo gives the current company's logo.
+    R10Report(R10Data& data, const R10FormState& state,
+              std::function<std::optional<QImage>()> logo);
+    R10Report(const R10Report&) = delete;
+    R10Report& operator=(const R10Report&) = delete;
+
+    reportengine::Report ppRelatorio;
+
+private:
+    void build();
+    void buildPageHeader();
+    void buildOpeningHeader();
+    void buildLotGrid(reportengine::Band& header);
+    void buildHalfCarcassList();
+    void buildTotals();
+    std::unique_ptr<reportengine::Report> buildLegend();
+    void buildSummary();
+    void buildPageFooter();
+
+    void ppRelatorioBeforePrint();
+    void ppHeaderBand1BeforePrint();
+    void ppGroupHeaderBand1BeforePrint();
+    void ppDetailBand1BeforePrint();
+    void ppSummaryBand1BeforePrint();
+    void ppDetailBand5BeforePrint();
+    void ppSummaryBand2BeforePrint();
+
+    R10Data& data_;
+    const R10FormState& state_;
+    std::function<std::optional<QImage>()> logo_;
+
+    forms::DataSetSource ppBDEPipeline1;
+    forms::DataSetSource ppBDEPipeline2;
+    forms::DataSetSource ppBDEPipeline3;
+    forms::DataSetSource ppBDEPipeline4;
+    forms::DataSetSource ppBDEPipeline5;
+    forms::DataSetSource ppBDEPipeline6;
+
+    // The elements the handlers change.
+    reportengine::ImageElement* ppImage1 = nullptr;
+    reportengine::Label* ppLblProcedencia = nullptr;
+    reportengine::Label* ppLblLote = nullptr;
+    reportengine::Label* ppLblCamara = nullptr;
+    reportengine::Label* ppLabel7 = nullptr;
+    reportengine::SystemVariable* ppSystemVariable1 = nullptr;
+    reportengine::SubReport* ppSubReport5 = nullptr;
+    reportengine::Shape* ppShape18 = nullptr;
+    reportengine::DataText* ppDBText24 = nullptr;
+};
+
+} // namespace r10
