@@ -1,5 +1,7 @@
 #include "reports/r08/r08report.h"
 
+#include "forms/reportlogo.h"
+
 #include "reportengine/band.h"
 #include "reportengine/calc.h"
 #include "reportengine/datatext.h"
@@ -453,17 +455,7 @@ void R08Report::setAssinaturaVisible(bool visible)
 
 void R08Report::ppRelBeforePrint()
 {
-    auto* image = ppRel.findAs<ImageElement>(QStringLiteral("ppImage2"));
-    if (image->visible && image->tag == 0) {
-        image->tag = 1; // the logo loads once per form
-        try {
-            if (const std::optional<QImage> logo = logo_()) {
-                image->image = *logo;
-            }
-        } catch (const std::exception&) {
-            // a logo that cannot be read leaves the header without one
-        }
-    }
+    forms::loadLogoOnce(*ppRel.findAs<ImageElement>(QStringLiteral("ppImage2")), logo_);
     ppRel.findAs<Label>(QStringLiteral("pplblProcedencia"))->caption =
         state_.listaProcedenciaFiltro;
     ppRel.findAs<Label>(QStringLiteral("pplblLote"))->caption = state_.listaLoteFiltro;

@@ -1,5 +1,7 @@
 #include "reports/r10/r10report.h"
 
+#include "forms/reportlogo.h"
+
 #include "reportengine/band.h"
 #include "reportengine/calc.h"
 #include "reportengine/group.h"
@@ -41,8 +43,7 @@ Label* caption(Container& c, const QString& name, double left, double top, const
 
 } // namespace
 
-R10Report::R10Report(R10Data& data, const R10FormState& state,
-                     std::function<std::optional<QImage>()> logo)
+R10Report::R10Report(R10Data& data, const R10FormState& state, forms::LogoSource logo)
     : ppRelatorio(QStringLiteral("ppRelatorio")), data_(data), state_(state),
       logo_(std::move(logo)), ppBDEPipeline1(data.cds_Relatorio),
       ppBDEPipeline2(data.cds_RelatorioItem), ppBDEPipeline3(data.CDS_Total),
@@ -413,16 +414,7 @@ void R10Report::buildPageFooter()
 
 void R10Report::ppRelatorioBeforePrint()
 {
-    if (ppImage1->visible && ppImage1->tag == 0) {
-        ppImage1->tag = 1; // the logo loads once per form
-        try {
-            if (const std::optional<QImage> logo = logo_()) {
-                ppImage1->image = *logo;
-            }
-        } catch (const std::exception&) {
-            // a logo that cannot be read leaves the header without one
-        }
-    }
+    forms::loadLogoOnce(*ppImage1, logo_);
     ppLblCamara->caption = state_.listaCamaraFiltro;
     ppLblLote->caption = state_.listaLoteFiltro;
     ppLblProcedencia->caption = state_.listaProcedenciaFiltro;

@@ -2,13 +2,9 @@
 #pragma once
 
 #include "forms/datasetsource.h"
+#include "forms/reportlogo.h"
 #include "reportengine/report.h"
 #include "reports/r10/r10data.h"
-
-#include <QImage>
-
-#include <functional>
-#include <optional>
 
 namespace reportengine
 {
@@ -25,19 +21,20 @@ namespace r10
 
 // What the band handlers read from the parameter form.
 struct R10FormState {
-    bool ImprimiDataEmissao = false;
     R10Filtros filtros;
-    QString listaProcedenciaFiltro;
-    QString listaLoteFiltro;
+    // The filter texts of the page header.
     QString listaCamaraFiltro;
+    QString listaLoteFiltro;
+    QString listaProcedenciaFiltro;
+    // The company prints the emission date in the page footer.
+    bool ImprimiDataEmissao = false;
 };
 
 class R10Report
 {
 public:
-    // state is read while the report is generated; logo gives the current company's logo.
-    R10Report(R10Data& data, const R10FormState& state,
-              std::function<std::optional<QImage>()> logo);
+    // The handlers read data and state while the report is generated; logo is asked once.
+    R10Report(R10Data& data, const R10FormState& state, forms::LogoSource logo);
     R10Report(const R10Report&) = delete;
     R10Report& operator=(const R10Report&) = delete;
 
@@ -64,7 +61,7 @@ private:
 
     R10Data& data_;
     const R10FormState& state_;
-    std::function<std::optional<QImage>()> logo_;
+    forms::LogoSource logo_;
 
     forms::DataSetSource ppBDEPipeline1;
     forms::DataSetSource ppBDEPipeline2;
