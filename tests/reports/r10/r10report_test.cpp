@@ -1,6 +1,7 @@
 // The R10 template generated from the data sets on the demo day, checked on the document.
 #include "reports/r10/r10report.h"
 
+#include "erpfixture.h"
 #include "r08demo.h"
 #include "reportengine/document.h"
 #include "reportengine/generator.h"
@@ -9,6 +10,7 @@
 #include "session/globallibrary.h"
 #include "session/serverroutines.h"
 #include "session/settingstext.h"
+#include "smallplant.h"
 #include "support/qtprint.h"
 
 #include <QRegularExpression>
@@ -28,7 +30,7 @@ protected:
     void SetUp() override
     {
         session::Global_Library = &library;
-        library.Connect(session::SettingsText::parse(r08test::settingsText()));
+        library.Connect(session::SettingsText::parse(settings()));
         library.DBXConnection()->statementObserver = [this](const QString& sql) {
             if (sql.contains("DELETE VORLA.CLAUSULA_IN")) {
                 ++keyClears;
@@ -43,6 +45,7 @@ protected:
             return session::LogotipoEmpresa(*library.DBXConnection());
         });
     }
+    virtual QByteArray settings() { return r08test::settingsText(); }
     void TearDown() override
     {
         report.reset();
@@ -330,6 +333,92 @@ TEST_F(R10ReportTest, EmissionDateFollowsTheCompanySetting)
         EXPECT_EQ(count(doc, "ppLabel7"), on ? doc.pageCount() : 0);
         EXPECT_EQ(count(doc, "ppSystemVariable1"), on ? doc.pageCount() : 0);
     }
+}
+
+// A small plant whose opening 7 holds nine lots, and one half whose status is a long text.
+class R10ReportFixture : public R10ReportTest
+{
+protected:
+    QByteArray settings() override
+    {
+        QStringList rows = testsupport::smallPlant();
+        for (int k = 1; k <= 8; ++k) {
+            rows << QString(
+                        "INSERT INTO VORLA_PEC.LOTE_ABATE (ID_LOTE_ABATE, ID_ORDEM_COMPRA_GADO, "
+                        "SEQUENCIA, DATA, ID_DESTINO_ABATE) VALUES (%1, 100, %2, "
+                        "'2026-12-15 00:00:00', 3)")
+                        .arg(1000 + k)
+                        .arg(1 + k)
+                 << QString("INSERT INTO VORLA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, "
+                            "ID_LOTE_ABATE, CODIGO_EMPRESA, DATA_ABATE, SEQUENCIA_ABATE, "
+                            "NUMERO_BRINCO, RESULTADO_CLASSIFICACAO, ID_TIPIFICACAO, "
+                            "ID_ENDERECO_ALMOXARIFADO) VALUES (%1, %2, 1, '2026-12-15 00:00:00', "
+                            "%1, 'B%1', 'EX', 1, 11)")
+                        .arg(10 + k)
+                        .arg(1000 + k)
+                 << QString("INSERT INTO VORLA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM "
+                            "(ID_HISTORICO_ABERTURA_CAMARA_ITEM, ID_HISTORICO_ABERTURA_CAMARA, "
+                            "ID_REGISTRO_ABATE, BANDA, VALOR_PH, ID_DESTINO_ABATE) VALUES (%1, 7, "
+                            "%1, 1, 5.7, 1)")
+                        .arg(10 + k);
+        }
+        rows
+            << "INSERT INTO VORLA_PEC.TIPIFICACAO_GADO (ID_TIPIFICACAO_GADO, GRAXARIA, "
+               "MOTIVO_DESCLASSIFICACAO) VALUES (7, 1, 'Carcaça destinada à graxaria por "
+               "contusões extensas no traseiro e no dianteiro, conforme laudo da inspeção')"
+            << "UPDATE VORLA_PEC.REGISTRO_ABATE SET ID_TIPIFICACAO = 7 WHERE ID_REGISTRO_ABATE = 1";
+        fixture.load(rows);
+        return "SERVER NAME=sqlite:" + fixture.folder().toUtf8() +
+               "\nUSER NAME=" + testsupport::ErpFixture::user +
+               "\nPASSWORD=" + testsupport::ErpFixture::password +
+               "\nDEFAULT COMPANY=1\nROLE PASSWORD=" + testsupport::ErpFixture::rolePassword + "\n";
+    }
+    void SetUp() override
+    {
+        R10ReportTest::SetUp();
+        state.filtros.idLinhaProducao = 10;
+        state.filtros.dataAbate = QDate(2026, 12, 15);
+    }
+    testsupport::ErpFixture fixture;
+};
+
+TEST_F(R10ReportFixture, LotGridWrapsPastSevenLotsAndTheStatusCellGrowsWithItsText)
+{
+    Document doc;
+    generate(doc);
+    // Nine lots: seven in the first row of the grid, two in a second row 4.8 mm lower, and
+    // the opening header grows with it.
+    const auto lots = doc.find(0, "ppDBText13");
+    ASSERT_EQ(lots.size(), 9u);
+    const double top = lots[0]->y;
+    for (size_t k = 0; k < lots.size(); ++k) {
+        EXPECT_NEAR(lots[k]->y, top + (k < 7 ? 0 : 4.8), 0.1) << "lot " << k + 1;
+        EXPECT_NEAR(lots[k]->x, lots[k % 7]->x, 0.1) << "lot " << k + 1;
+        EXPECT_EQ(lots[k]->text, QString::number(k + 1));
+    }
+    const double header = 6.35 + 47.6;
+    const DrawOp* frame = first(doc, "ppShape3");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_NEAR(frame->h, 16.4 + 2 * 4.8, 0.1) << "the frame follows the header's growth";
+    const DrawOp* listHeader = first(doc, "ppShapeCabecalho1");
+    ASSERT_NE(listHeader, nullptr);
+    EXPECT_NEAR(listHeader->y, header + 16.4 + 2 * 4.8, 0.1);
+
+    // Both halves of the first animal carry the long status: their cells grow, the other
+    // boxes of the row keep 3.2 mm, and the next row starts under the grown cell.
+    const auto regions = doc.find(0, "ppRegionConformePara");
+    const auto cells = doc.find(0, "ppShape18");
+    const auto boxes = doc.find(0, "ppShapeLinha1");
+    ASSERT_GE(regions.size(), 4u);
+    ASSERT_EQ(cells.size(), regions.size());
+    ASSERT_EQ(boxes.size(), regions.size());
+    EXPECT_GT(regions[0]->h, 3.7 + 0.5);
+    EXPECT_NEAR(cells[0]->h, regions[0]->h, 0.1);
+    EXPECT_NEAR(boxes[0]->h, 3.2, 0.1);
+    EXPECT_NEAR(boxes[1]->y, boxes[0]->y + regions[0]->h, 0.1);
+    EXPECT_NEAR(regions[2]->h, 3.2, 0.1) << "a short status keeps the cell's height";
+    EXPECT_NEAR(boxes[2]->y, boxes[1]->y + regions[1]->h, 0.1);
+    EXPECT_NEAR(boxes[3]->y, boxes[2]->y + 3.7, 0.1);
 }
 
 } // namespace
