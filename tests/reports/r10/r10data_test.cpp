@@ -432,7 +432,7 @@ TEST_F(R10Fixture, CarregaLegendasSplitsReasonListsAsTheErpDoes)
          {"12|Contaminação|1", "15|Hematoma|1"}},
         {"a code twice counts twice", "12,12", {"12", "12"}, {"12|Contaminação|2"}},
         {"a code without a reason row", "99", {"99"}, {}},
-        {"no reasons", QVariant(QVariant::String), {}, {}},
+        {"no reasons", QVariant(QMetaType::fromType<QString>()), {}, {}},
     };
     for (const auto& c : cases) {
         session::LimpaClausulaIn(*s.library.DBXConnection(), r10::number(Key::LegendDestinations));
@@ -454,6 +454,42 @@ TEST_F(R10Fixture, CarregaLegendasSplitsReasonListsAsTheErpDoes)
                   c.summary)
             << c.name;
     }
+}
+
+TEST_F(R10Fixture, FiltersReadTheirKeysAndTheTotalsGoByTheFinalDestination)
+{
+    // Animal 2 was checked against UE at the pH point and ends up for CH.
+    fixture.load({"UPDATE VORLA_PEC.REGISTRO_ABATE SET PROCEDENCIA_PH = 1, PROCEDENCIA_FINAL = 2 "
+                  "WHERE ID_REGISTRO_ABATE = 2"});
+    R10Session s(fixtureSettings(fixture));
+    session::DbConnection& c = *s.library.DBXConnection();
+    const QStringList opening = {"ID_HISTORICO_ABERTURA_CAMARA"};
+
+    session::InsereClausulaIn(c, r10::number(Key::Chambers), qint32(102));
+    filtros.filtrarCamara = 1;
+    s.data->openRelatorio(filtros);
+    EXPECT_EQ(R10Session::rows(s.data->cds_Relatorio, opening), QStringList{"8"})
+        << "chamber code 102 is chamber 2";
+    filtros.filtrarCamara = 0;
+
+    session::InsereClausulaIn(c, r10::number(Key::Lots), qint32(2));
+    filtros.filtrarLote = 1;
+    s.data->openRelatorio(filtros);
+    EXPECT_TRUE(s.data->cds_Relatorio.isEmpty()) << "no lot 2 on the day";
+    filtros.filtrarLote = 0;
+
+    session::InsereClausulaIn(c, r10::number(Key::Destinations), QString("UE"));
+    filtros.filtrarProcedencia = 1;
+    s.data->openRelatorio(filtros);
+    ASSERT_EQ(R10Session::rows(s.data->cds_Relatorio, opening), QStringList{"7"});
+    s.data->cds_Relatorio.first();
+    s.data->openRelatorioItem(filtros);
+    s.data->openLotes(filtros);
+    EXPECT_EQ(R10Session::rows(s.data->cds_RelatorioItem, {"LOTE", "SEQUENCIAL", "BANDA"}),
+              QStringList{"1|2|A"})
+        << "the list goes by the pH destination";
+    EXPECT_EQ(R10Session::rows(s.data->cds_lotes, {"LOTE"}), QStringList{"1"});
+    EXPECT_TRUE(s.data->CDS_Total.isEmpty()) << "the totals go by the final destination";
 }
 
 // A database that refuses some key-list rows: a reason code "15", or any destination.
