@@ -1,14 +1,22 @@
 #include "forms/printform.h"
 
+#include "erpdb/embeddeddb.h"
+#include "forms/messages.h"
 #include "forms/messageservice.h"
 #include "forms/previewwindow.h"
 #include "forms/printertarget.h"
+#include "forms/waitcursor.h"
+#include "reportengine/document.h"
+#include "reportengine/generator.h"
+#include "reportengine/printtarget.h"
 #include "reportengine/report.h"
+#include "session/error.h"
 #include "session/guard.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -117,6 +125,38 @@ void TCF_Print_Form7::Preview(QObject*, reportengine::Report& Report)
 {
     TCF_Preview7 preview;
     preview.Execute(Report);
+}
+
+void TCF_Print_Form7::showEvent(QShowEvent* event)
+{
+    TCF_Global_Form7::showEvent(event);
+    if (!event->spontaneous()) {
+        runWithMessages(this, [this] { FormShow(); });
+    }
+}
+
+void TCF_Print_Form7::printReport(reportengine::Report& report)
+{
+    const std::unique_ptr<reportengine::PrintTarget> target = choosePrintTarget(report);
+    if (!target) {
+        return;
+    }
+    reportengine::Document doc;
+    {
+        WaitCursor wait;
+        reportengine::Generator generator;
+        if (generator.generate(report, doc) != reportengine::Document::State::Complete) {
+            if (doc.state() == reportengine::Document::State::Cancelled) {
+                return;
+            }
+            // The band handlers fail only where they read the database.
+            throw erpdb::DatabaseError(doc.errorText().toStdString());
+        }
+    }
+    QString error;
+    if (!target->output(doc, &error)) {
+        throw session::Error(error);
+    }
 }
 
 std::unique_ptr<reportengine::PrintTarget>

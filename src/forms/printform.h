@@ -60,6 +60,13 @@ public:
     std::function<std::unique_ptr<reportengine::PrintTarget>()> printTarget;
 
 protected:
+    // The report form's defaults, set each time the form is shown; the frame's sets none.
+    virtual void FormShow() {}
+    void showEvent(QShowEvent* event) override;
+    // Prints report through choosePrintTarget, without a preview; nothing when the user
+    // cancels the dialog or the generation. Throws the generation's or the printer's error.
+    void printReport(reportengine::Report& report);
+
     // The target for printing report, asked before its pages are made; null when the user
     // cancels the print dialog.
     std::unique_ptr<reportengine::PrintTarget>

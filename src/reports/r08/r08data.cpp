@@ -104,12 +104,4 @@ void R08Data::openLegendas()
     reopen(cds_ConformePara, {});
 }
 
-bool R08Data::dataEmissao(double codigoEmpresa) const
-{
-    session::SqlStatement q(*connection_, kSqlDataEmissao);
-    q.bind(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa);
-    q.exec();
-    return q.query().next() && !q.query().value(0).isNull() && q.query().value(0).toInt() == 1;
-}
-
 } // namespace r08

@@ -47,9 +47,6 @@ public:
     void CarregaLegendas();
     void openLegendas();
 
-    // The company's setting "print the emission date" (DATA_EMISSAO_RELATORIO = 1).
-    bool dataEmissao(double codigoEmpresa) const;
-
 private:
     // Chamber, line and lot date of cds_Relatorio's current row, with the filter flags.
     QList<QPair<QString, QVariant>> camaraParams(const R08Filtros& filtros) const;

@@ -1,5 +1,6 @@
 #include "reports/r08/r08sql.h"
 
+#include "lookup/reportlists.h"
 #include "session/linhaproducao.h"
 #include "reports/r08/r08keys.h"
 
@@ -345,50 +346,8 @@ const QString kSqlConformePara =
         " WHERE 'GRAX' IN (SELECT CARACTER FROM VORLA.CLAUSULA_IN WHERE CHAVE = %1)) TMP")
         .arg(sqlKey(Chave::LegendaConformePara));
 
-const QString kSqlDataEmissao = QStringLiteral("select data_emissao_relatorio\n"
-                                               "  from vorla_pec.parametros\n"
-                                               "  where codigo_empresa = :codigo_empresa");
-
-const QString kSqlPesquisaDestino =
-    QStringLiteral(
-        "select 0 SEL, d.sigla \"Destino\", d.descricao \"Descrição\", d.ativo\n"
-        "  from vorla_pec.destino_abate d\n"
-        " where d.tipo_destino = 'P'\n"
-        "   and not exists (select 1 from vorla.clausula_in c where c.chave = %1 and c.caracter = "
-        "d.sigla)\n"
-        " order by prioridade")
-        .arg(sqlKey(Chave::Destinos));
-
-const QString kSqlPesquisaLote =
-    QStringLiteral("select 0 SEL, l.sequencia \"Sequência\",\n"
-                   "       '( '||l.sequencia||' )'||"
-                   "vorla_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate)||' - '||"
-                   "vorla_pec.pkg_lote_abate.propriedade_rural_lote(l.id_lote_abate) "
-                   "\"Propriedade Rural\"\n"
-                   "  from vorla_pec.lote_abate l, vorla_pec.ordem_compra_gado o\n"
-                   " where l.id_ordem_compra_gado = o.id_ordem_compra_gado\n"
-                   "   and o.codigo_empresa = :CODIGO_EMPRESA\n"
-                   "   and l.data = :DATA_ABATE\n"
-                   "   and not exists (select 1 from vorla.clausula_in c where c.chave = %1 and "
-                   "c.numero = l.sequencia)\n"
-                   " order by l.sequencia")
-        .arg(sqlKey(Chave::Lotes));
-
-const QString kSqlPesquisaCamara =
-    QStringLiteral("SELECT 0 SEL, C.CODIGO_CAMARA \"Código\", C.DESCRICAO \"Descrição\", C.ATIVO\n"
-                   "  FROM VORLA_MAT.CAMARA C\n"
-                   " WHERE C.TIPO_CAMARA = 'C'\n"
-                   "   AND C.CODIGO_CAMARA NOT IN (SELECT NUMERO FROM VORLA.CLAUSULA_IN C WHERE "
-                   "C.CHAVE = %1)\n"
-                   "   AND EXISTS (SELECT 1 FROM VORLA_MAT.ENDERECO_ALMOXARIFADO E, "
-                   "VORLA_MAT.ALMOXARIFADO A\n"
-                   "                WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO\n"
-                   "                  AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
-                   "                  AND E.ID_CAMARA = C.ID_CAMARA)\n"
-                   "   AND EXISTS (SELECT 1 FROM VORLA_PEC.HISTORICO_ABERTURA_CAMARA H\n"
-                   "                WHERE H.ID_CAMARA = C.ID_CAMARA\n"
-                   "                  AND H.DATA_ABATE = :DATA_ABATE)\n"
-                   " ORDER BY C.CODIGO_CAMARA")
-        .arg(sqlKey(Chave::Camaras));
+const QString kSqlPesquisaDestino = lookup::sqlPesquisaDestino(key(Chave::Destinos));
+const QString kSqlPesquisaLote = lookup::sqlPesquisaLote(key(Chave::Lotes));
+const QString kSqlPesquisaCamara = lookup::sqlPesquisaCamara(key(Chave::Camaras));
 
 } // namespace r08

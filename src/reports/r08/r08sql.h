@@ -20,8 +20,6 @@ extern const QString kSqlResumo;
 extern const QString kSqlLegenda;
 extern const QString kSqlLegendaAnomalias;
 extern const QString kSqlConformePara;
-// The company's report setting: print the emission date.
-extern const QString kSqlDataEmissao;
 // The selection lists' searches: column SEL, then the value to return; values already listed
 // under the list's key are left out. The lot and chamber searches take the selected line's
 // company (:CODIGO_EMPRESA) and the slaughter date (:DATA_ABATE).

@@ -2,25 +2,17 @@
 
 #include "reports/r08/r08sql.h"
 
-#include "erpdb/embeddeddb.h"
 #include "forms/dateedit.h"
-#include "forms/messages.h"
 #include "forms/messageservice.h"
 #include "forms/selectionlist.h"
 #include "forms/waitcursor.h"
-#include "lookup/pesquisaglobal7report.h"
-#include "reportengine/document.h"
-#include "reportengine/generator.h"
-#include "reportengine/printtarget.h"
+#include "lookup/reportlists.h"
 #include "session/clausulain.h"
-#include "session/error.h"
 #include "session/globallibrary.h"
 #include "session/serverroutines.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -32,9 +24,6 @@ namespace
 {
 
 const QString kSemMapeamento = QStringLiteral("Nenhum Mapeamento Encontrado Nesta Data! ");
-const QString kInformeData =
-    QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. ");
-const QString kTodas = QStringLiteral("<Todas>");
 
 } // namespace
 
@@ -66,55 +55,24 @@ QPlainTextEdit* TF_RMapeamentoCamaraResfriamentoV6::edtCamara() const
 
 void TF_RMapeamentoCamaraResfriamentoV6::buildControls()
 {
-    QWidget* area = clientArea();
-    auto* grid = new QGridLayout(area);
-    grid->setContentsMargins(12, 12, 12, 12);
-    grid->setVerticalSpacing(8);
-    auto rightLabel = [&](const QString& text) {
-        auto* l = new QLabel(text, area);
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return l;
-    };
+    lookup::ReportParameterGrid grid(clientArea());
+    grid.addLineAndDate(Label1, DBLookupComboBoxLinha, Label2, cxDateEditDataAbate, 100);
+    destinos = grid.addList(lblDestino, QStringLiteral("Habilitação"), QStringLiteral("<Todas>"));
+    lotes = grid.addList(lblLote, QStringLiteral("Lote"), QStringLiteral("<Todos>"));
+    camaras = grid.addList(lblCamara, QStringLiteral("Câmara"), QStringLiteral("<Todas>"));
+    searches_ = std::make_unique<lookup::ReportListSearches>(
+        this, *destinos, *lotes, *camaras, *cxDateEditDataAbate, data_->cds_LinhaProducao,
+        lookup::ReportListSearches::Keys{key(Chave::Destinos), key(Chave::Lotes),
+                                         key(Chave::Camaras)},
+        lookup::ReportListSearches::Statements{kSqlPesquisaDestino, kSqlPesquisaLote,
+                                               kSqlPesquisaCamara});
 
-    Label1 = rightLabel(QStringLiteral("Linha Produção"));
-    DBLookupComboBoxLinha = new QComboBox(area);
-    DBLookupComboBoxLinha->setFixedWidth(353);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(DBLookupComboBoxLinha, 0, 1, Qt::AlignLeft);
-
-    Label2 = rightLabel(QStringLiteral("Data do Abate"));
-    cxDateEditDataAbate = new forms::DateEdit(area);
-    cxDateEditDataAbate->setFixedWidth(100);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(cxDateEditDataAbate, 1, 1, Qt::AlignLeft);
-
-    auto addList = [&](int row, QLabel*& caption, const QString& text, const QString& empty) {
-        caption = rightLabel(text);
-        caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        auto* list = new forms::SelectionList(area, empty);
-        auto* line = new QHBoxLayout;
-        line->addWidget(list->memo);
-        line->addWidget(list->button, 0, Qt::AlignTop);
-        line->addWidget(list->status, 0, Qt::AlignTop);
-        line->addStretch();
-        grid->addWidget(caption, row, 0);
-        grid->addLayout(line, row, 1);
-        return list;
-    };
-    destinos = addList(2, lblDestino, QStringLiteral("Habilitação"), QStringLiteral("<Todas>"));
-    lotes = addList(3, lblLote, QStringLiteral("Lote"), QStringLiteral("<Todos>"));
-    camaras = addList(4, lblCamara, QStringLiteral("Câmara"), QStringLiteral("<Todas>"));
-    destinos->search = [this] { b_pesquisaDestinoClick(); };
-    lotes->search = [this] { btnLoteClick(); };
-    camaras->search = [this] { btnCamaraClick(); };
-
-    chkExibirConformePara = new QCheckBox(QStringLiteral("Exibir Conforme Para"), area);
+    chkExibirConformePara = new QCheckBox(QStringLiteral("Exibir Conforme Para"), clientArea());
     chkExibirConformePara->setChecked(true);
-    chkExibirAssinatura = new QCheckBox(QStringLiteral("Exibir Assinaturas"), area);
-    grid->addWidget(chkExibirConformePara, 5, 1);
-    grid->addWidget(chkExibirAssinatura, 6, 1);
-    grid->setRowStretch(7, 1);
-    grid->setColumnStretch(1, 1);
+    chkExibirAssinatura = new QCheckBox(QStringLiteral("Exibir Assinaturas"), clientArea());
+    grid.addControl(chkExibirConformePara);
+    grid.addControl(chkExibirAssinatura);
+    grid.finish();
 
     setTabOrder(DBLookupComboBoxLinha, cxDateEditDataAbate);
     setTabOrder(cxDateEditDataAbate, destinos->memo);
@@ -125,129 +83,49 @@ void TF_RMapeamentoCamaraResfriamentoV6::buildControls()
     setClientSize(508, 435);
 
     // The company's emission-date setting follows the chosen line however it was chosen.
-    connect(DBLookupComboBoxLinha, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-            [this](int index) {
-                if (index >= 0 && data_->cds_LinhaProducao.isOpen()) {
-                    forms::runWithMessages(this, [this] { DBLookupComboBoxLinhaCloseUp(); });
-                }
-            });
-}
-
-void TF_RMapeamentoCamaraResfriamentoV6::showEvent(QShowEvent* event)
-{
-    forms::TCF_Print_Form7::showEvent(event);
-    if (!event->spontaneous()) {
-        forms::runWithMessages(this, [this] { FormShow(); });
-    }
+    lookup::onLineChange(DBLookupComboBoxLinha, data_->cds_LinhaProducao,
+                         [this] { DBLookupComboBoxLinhaCloseUp(); });
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::FormShow()
 {
     cxDateEditDataAbate->setDate(QDate::currentDate());
-    session::DataSet& linhas = data_->cds_LinhaProducao;
-    linhas.close();
-    linhas.open();
-    const QSignalBlocker quiet(DBLookupComboBoxLinha);
-    DBLookupComboBoxLinha->clear();
-    for (linhas.first(); !linhas.eof(); linhas.next()) {
-        DBLookupComboBoxLinha->addItem(linhas.field(QStringLiteral("DESCRICAO")).toString(),
-                                       linhas.field(QStringLiteral("ID_LINHA_PRODUCAO")));
-    }
-    linhas.first();
-    DBLookupComboBoxLinha->setCurrentIndex(linhas.isEmpty() ? -1 : 0);
+    lookup::fillLineCombo(*DBLookupComboBoxLinha, data_->cds_LinhaProducao);
     DBLookupComboBoxLinhaCloseUp();
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::DBLookupComboBoxLinhaCloseUp()
 {
-    session::DataSet& linhas = data_->cds_LinhaProducao;
-    const int index = DBLookupComboBoxLinha->currentIndex();
-    if (index < 0 || linhas.isEmpty()) {
-        state_.ImprimiDataEmissao = false;
-        return;
-    }
-    linhas.setCurrentRow(index);
-    state_.ImprimiDataEmissao =
-        data_->dataEmissao(linhas.field(QStringLiteral("codigo_empresa")).toDouble());
-}
-
-int TF_RMapeamentoCamaraResfriamentoV6::codigoEmpresa() const
-{
-    return data_->cds_LinhaProducao.value(QStringLiteral("codigo_empresa")).toInt();
-}
-
-QVariantMap TF_RMapeamentoCamaraResfriamentoV6::companyAndDate() const
-{
-    const QDate date = cxDateEditDataAbate->date();
-    return {{QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa()},
-            {QStringLiteral("DATA_ABATE"), date.isValid() ? QVariant(date) : QVariant()}};
+    const std::optional<double> company =
+        lookup::chosenLineCompany(*DBLookupComboBoxLinha, data_->cds_LinhaProducao);
+    state_.ImprimiDataEmissao = company && lookup::imprimeDataEmissao(*company);
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::b_pesquisaDestinoClick()
 {
-    runSearch(*destinos, Chave::Destinos, session::KeyListValues::Text, kSqlPesquisaDestino, {});
+    searches_->destino();
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::btnLoteClick()
 {
-    if (!cxDateEditDataAbate->date().isValid()) {
-        forms::MessageService::instance().warning(this, kInformeData);
-        return;
-    }
-    runSearch(*lotes, Chave::Lotes, session::KeyListValues::WholeNumbers, kSqlPesquisaLote,
-              companyAndDate());
+    searches_->lote();
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::btnCamaraClick()
 {
-    runSearch(*camaras, Chave::Camaras, session::KeyListValues::WholeNumbers, kSqlPesquisaCamara,
-              companyAndDate());
-}
-
-void TF_RMapeamentoCamaraResfriamentoV6::runSearch(forms::SelectionList& list, Chave chave,
-                                                   session::KeyListValues values,
-                                                   const QString& sql,
-                                                   const QVariantMap& boundValues)
-{
-    // The key names exactly the values already listed, so that the search leaves them out.
-    session::fillKeyList(session::mainConnection(), key(chave), list.lines(), values, QString());
-    lookup::TF_PesquisaGlobal7Report& dialog = lookup::reportSearchDialog();
-    dialog.parametrosPesquisa.Sql = sql;
-    dialog.parametrosPesquisa.boundValues = boundValues;
-    dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
-    const std::unique_ptr<QStringList> chosen = dialog.Open();
-    if (!chosen) {
-        return;
-    }
-    list.append(*chosen);
-    list.memo->setFocus();
-    list.exitHandler();
+    searches_->camara();
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::MontaFiltroProcedencia()
 {
-    montaFiltro(Chave::Destinos, *destinos, session::KeyListValues::Text,
-                state_.filtros.filtrarProcedencia, state_.listaProcedenciaFiltro);
+    lookup::montaFiltro(key(Chave::Destinos), *destinos, session::KeyListValues::Text,
+                        state_.filtros.filtrarProcedencia, state_.listaProcedenciaFiltro);
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::MontaFiltroLote()
 {
-    montaFiltro(Chave::Lotes, *lotes, session::KeyListValues::WholeNumbers,
-                state_.filtros.filtrarLote, state_.listaLoteFiltro);
-}
-
-void TF_RMapeamentoCamaraResfriamentoV6::montaFiltro(Chave chave, const forms::SelectionList& list,
-                                                     session::KeyListValues values, int& flag,
-                                                     QString& text)
-{
-    flag = 0;
-    text.clear();
-    // The report header reads "<Todas>" for an empty list, lots included, unlike the form's
-    // label.
-    const session::KeyListFill fill =
-        session::fillKeyList(session::mainConnection(), key(chave), list.lines(), values, kTodas);
-    flag = fill.count > 0 ? 1 : 0;
-    text = fill.header;
+    lookup::montaFiltro(key(Chave::Lotes), *lotes, session::KeyListValues::WholeNumbers,
+                        state_.filtros.filtrarLote, state_.listaLoteFiltro);
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
@@ -273,31 +151,7 @@ void TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
     if (Sender == B_Visualiza) {
         Preview(Sender, report_->ppRel);
     } else {
-        printReport();
-    }
-}
-
-void TF_RMapeamentoCamaraResfriamentoV6::printReport()
-{
-    const std::unique_ptr<reportengine::PrintTarget> target = choosePrintTarget(report_->ppRel);
-    if (!target) {
-        return;
-    }
-    reportengine::Document doc;
-    {
-        forms::WaitCursor wait;
-        reportengine::Generator generator;
-        if (generator.generate(report_->ppRel, doc) != reportengine::Document::State::Complete) {
-            if (doc.state() == reportengine::Document::State::Cancelled) {
-                return;
-            }
-            // The band handlers fail only where they read the database.
-            throw erpdb::DatabaseError(doc.errorText().toStdString());
-        }
-    }
-    QString error;
-    if (!target->output(doc, &error)) {
-        throw session::Error(error);
+        printReport(report_->ppRel);
     }
 }
 

@@ -23,6 +23,11 @@ class DateEdit;
 class SelectionList;
 } // namespace forms
 
+namespace lookup
+{
+class ReportListSearches;
+}
+
 namespace r08
 {
 
@@ -65,28 +70,16 @@ public:
     R08Report& report() { return *report_; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
     void buildControls();
-    void FormShow();
     void MontaFiltroProcedencia();
     void MontaFiltroLote();
-    // Rewrites a filter key from its list; flag tells the statements to filter, text is what
-    // the report header prints.
-    void montaFiltro(Chave chave, const forms::SelectionList& list, session::KeyListValues values,
-                     int& flag, QString& text);
-    void runSearch(forms::SelectionList& list, Chave chave, session::KeyListValues values,
-                   const QString& sql, const QVariantMap& boundValues);
-    // What the lot and chamber searches bind: the selected line's company and the slaughter
-    // date (null when none is entered).
-    QVariantMap companyAndDate() const;
-    void printReport();
-    int codigoEmpresa() const;
-
     std::unique_ptr<R08Data> data_;
     R08FormState state_;
     std::unique_ptr<R08Report> report_;
+    std::unique_ptr<lookup::ReportListSearches> searches_;
 };
 
 } // namespace r08

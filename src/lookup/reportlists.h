@@ -1,0 +1,121 @@
+// The parts both report parameter forms share: the production-line combo with its date, the
+// three selection lists laid out under them, their searches and the filters they write.
+#pragma once
+
+#include "session/clausulain.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QWidget;
+
+namespace forms
+{
+class DateEdit;
+class SelectionList;
+} // namespace forms
+
+namespace session
+{
+class DataSet;
+}
+
+namespace lookup
+{
+
+// The search statements of the selection lists: column SEL, then the value to return; values
+// already listed under key are left out. The lot and chamber searches bind CODIGO_EMPRESA and
+// DATA_ABATE.
+QString sqlPesquisaDestino(int key);
+QString sqlPesquisaLote(int key);
+QString sqlPesquisaCamara(int key);
+
+// The controls of a report parameter form, in a grid of right-aligned captions and controls.
+class ReportParameterGrid
+{
+public:
+    explicit ReportParameterGrid(QWidget* area);
+
+    QLabel* caption(const QString& text);
+    // Adds a row: the caption at the left of control.
+    void addRow(QLabel* caption, QWidget* control);
+    // The line combo (353 pixels) and the slaughter date, as the first two rows.
+    void addLineAndDate(QLabel*& Label1, QComboBox*& combo, QLabel*& Label2,
+                        forms::DateEdit*& date, int dateWidth);
+    // A selection list row: memo, search button and status label.
+    forms::SelectionList* addList(QLabel*& caption, const QString& text, const QString& empty);
+    // A row with no caption.
+    void addControl(QWidget* control);
+    // Lets the last row take the free height.
+    void finish();
+
+    QGridLayout* grid;
+
+private:
+    QWidget* area_;
+    int row_ = 0;
+};
+
+// Fills combo with the production lines of lines (opened anew) and selects the first.
+void fillLineCombo(QComboBox& combo, session::DataSet& lines);
+// The company of the line chosen in combo; lines is moved to its row. None without a line.
+std::optional<double> chosenLineCompany(const QComboBox& combo, session::DataSet& lines);
+// Runs changed, under the message service, whenever the chosen line changes, mouse or keyboard.
+void onLineChange(QComboBox* combo, const session::DataSet& lines,
+                  std::function<void()> changed);
+// True when the company prints the emission date on its reports.
+bool imprimeDataEmissao(double codigoEmpresa);
+
+// The three searches of a form's destination, lot and chamber lists.
+class ReportListSearches
+{
+public:
+    struct Keys {
+        int destinos;
+        int lotes;
+        int camaras; // the chambers already listed, during the search
+    };
+    struct Statements {
+        QString destino;
+        QString lote;
+        QString camara;
+    };
+
+    ReportListSearches(QWidget* form, forms::SelectionList& destinos, forms::SelectionList& lotes,
+                       forms::SelectionList& camaras, const forms::DateEdit& date,
+                       const session::DataSet& lines, Keys keys, Statements statements);
+
+    void destino();
+    // Warns and stops without a slaughter date.
+    void lote();
+    void camara();
+
+private:
+    void run(forms::SelectionList& list, int key, session::KeyListValues values,
+             const QString& sql, const QVariantMap& boundValues);
+    // The selected line's company and the slaughter date (null when none is entered).
+    QVariantMap companyAndDate() const;
+
+    QWidget* form_;
+    forms::SelectionList& destinos_;
+    forms::SelectionList& lotes_;
+    forms::SelectionList& camaras_;
+    const forms::DateEdit& date_;
+    const session::DataSet& lines_;
+    Keys keys_;
+    Statements statements_;
+};
+
+// Rewrites key from list's lines before a report run; flag is 1 when a value was written,
+// text is what the report header prints ("<Todas>" for an empty list, lots included).
+void montaFiltro(int key, const forms::SelectionList& list, session::KeyListValues values,
+                 int& flag, QString& text);
+
+} // namespace lookup
