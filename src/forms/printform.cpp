@@ -159,6 +159,26 @@ void TCF_Print_Form7::printReport(reportengine::Report& report)
     }
 }
 
+void TCF_Print_Form7::previewOrPrint(QObject* Sender, reportengine::Report& report,
+                                     const std::function<void()>& openMain,
+                                     const std::function<bool()>& mainIsEmpty,
+                                     const QString& noData)
+{
+    {
+        WaitCursor wait;
+        openMain();
+    }
+    if (mainIsEmpty()) {
+        MessageService::instance().information(this, noData);
+        return;
+    }
+    if (Sender == B_Visualiza) {
+        Preview(Sender, report);
+    } else {
+        printReport(report);
+    }
+}
+
 std::unique_ptr<reportengine::PrintTarget>
 TCF_Print_Form7::choosePrintTarget(const reportengine::Report& report)
 {

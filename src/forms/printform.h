@@ -67,6 +67,12 @@ protected:
     // cancels the dialog or the generation. Throws the generation's or the printer's error.
     void printReport(reportengine::Report& report);
 
+    // Opens the report's main data set under the wait cursor; when it is empty shows noData
+    // and stops, else previews report (Sender B_Visualiza) or prints it.
+    void previewOrPrint(QObject* Sender, reportengine::Report& report,
+                        const std::function<void()>& openMain,
+                        const std::function<bool()>& mainIsEmpty, const QString& noData);
+
     // The target for printing report, asked before its pages are made; null when the user
     // cancels the print dialog.
     std::unique_ptr<reportengine::PrintTarget>

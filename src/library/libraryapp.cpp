@@ -4,6 +4,7 @@
 #include "lookup/pesquisaglobal7.h"
 #include "lookup/pesquisaglobal7report.h"
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
+#include "reports/r10/rmaparegistrophv6.h"
 #include "session/dbconnection.h"
 #include "session/error.h"
 #include "session/globallibrary.h"
@@ -82,6 +83,7 @@ LibraryApp::LibraryApp() : ownApp_(makeApplicationIfMissing())
     lookup::F_PesquisaGlobal7 = pesquisaGlobal_.get();
     lookup::F_PesquisaGlobal7Report = pesquisaReport_.get();
     reports_.add(Report::R08, [] { return new r08::TF_RMapeamentoCamaraResfriamentoV6; });
+    reports_.add(Report::R10, [] { return new r10::TF_RMapaRegistroPHV6; });
     launcher_.warn = [](const QString& text) {
         forms::MessageService::instance().warning(nullptr, text);
     };

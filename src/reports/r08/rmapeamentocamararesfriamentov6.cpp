@@ -139,20 +139,10 @@ void TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
                          session::KeyListValues::WholeNumbers, QString());
     state_.filtros.idLinhaProducao = DBLookupComboBoxLinha->currentData().toDouble();
     state_.filtros.dataAbate = cxDateEditDataAbate->date();
-    {
-        forms::WaitCursor wait;
-        data_->openRelatorio(state_.filtros);
-    }
-    if (data_->cds_Relatorio.isEmpty()) {
-        forms::MessageService::instance().information(this, kSemMapeamento);
-        return;
-    }
     report_->setConformeParaVisible(chkExibirConformePara->isChecked());
-    if (Sender == B_Visualiza) {
-        Preview(Sender, report_->ppRel);
-    } else {
-        printReport(report_->ppRel);
-    }
+    previewOrPrint(
+        Sender, report_->ppRel, [this] { data_->openRelatorio(state_.filtros); },
+        [this] { return data_->cds_Relatorio.isEmpty(); }, kSemMapeamento);
 }
 
 } // namespace r08

@@ -1,6 +1,7 @@
 #include "reports/r10/r10sql.h"
 
 #include "reports/r10/r10keys.h"
+#include "lookup/reportlists.h"
 #include "session/linhaproducao.h"
 
 namespace r10
@@ -301,5 +302,9 @@ const QString qLegendaAnomalias =
 const QString kSqlInsereClausulaQuantidade =
     QStringLiteral("INSERT INTO VORLA.CLAUSULA_IN ( CHAVE , CARACTER, NUMERO)\n"
                    "VALUES ( :CHAVE , :HABILITACAO, :QTDE )");
+
+const QString kSqlPesquisaDestino = lookup::sqlPesquisaDestino(number(Key::Destinations));
+const QString kSqlPesquisaLote = lookup::sqlPesquisaLote(number(Key::Lots));
+const QString kSqlPesquisaCamara = lookup::sqlPesquisaCamara(number(Key::ChambersInSearch));
 
 } // namespace r10

@@ -25,4 +25,10 @@ extern const QString qLegendaAnomalias;
 // One row of the legend keys: a text and a quantity.
 extern const QString kSqlInsereClausulaQuantidade;
 
+// The selection lists' searches; the values already listed under their keys are left out. The
+// lot and chamber searches bind CODIGO_EMPRESA and DATA_ABATE.
+extern const QString kSqlPesquisaDestino;
+extern const QString kSqlPesquisaLote;
+extern const QString kSqlPesquisaCamara;
+
 } // namespace r10

@@ -1,0 +1,155 @@
+#include "reports/r10/rmaparegistrophv6.h"
+
+#include "reports/r10/r10keys.h"
+#include "reports/r10/r10sql.h"
+
+#include "forms/dateedit.h"
+#include "forms/selectionlist.h"
+#include "lookup/reportlists.h"
+#include "session/globallibrary.h"
+#include "session/serverroutines.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace r10
+{
+
+namespace
+{
+
+const QString kSemRegistro = QStringLiteral("Nenhum Registro de pH Encontrado Nesta Data!");
+constexpr int kTodas = 2;
+
+} // namespace
+
+TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* parent)
+    : forms::TCF_Print_Form7(parent), data_(std::make_unique<R10Data>(&session::mainConnection()))
+{
+    setWindowTitle(QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
+    report_ = std::make_unique<R10Report>(*data_, state_, [] { return session::LogotipoEmpresa(); });
+    buildControls();
+}
+
+TF_RMapaRegistroPHV6::~TF_RMapaRegistroPHV6() = default;
+
+void TF_RMapaRegistroPHV6::buildControls()
+{
+    lookup::ReportParameterGrid grid(clientArea());
+    grid.addLineAndDate(Label1, DBLookupComboBoxLinha, Label2, cxDateEditDataAbate, 140);
+    destinos = grid.addList(lblDestino, QStringLiteral("Habilitação"), QStringLiteral("<Todas>"));
+    lotes = grid.addList(lblLote, QStringLiteral("Lote"), QStringLiteral("<Todos>"));
+    camaras = grid.addList(lblCamara, QStringLiteral("Câmara"), QStringLiteral("<Todas>"));
+    // F3 opens the search in the chamber memo too, as in the other two and in R08's form.
+    searches_ = std::make_unique<lookup::ReportListSearches>(
+        this, *destinos, *lotes, *camaras, *cxDateEditDataAbate, data_->cds_LinhaProducao,
+        lookup::ReportListSearches::Keys{number(Key::Destinations), number(Key::Lots),
+                                         number(Key::ChambersInSearch)},
+        lookup::ReportListSearches::Statements{kSqlPesquisaDestino, kSqlPesquisaLote,
+                                               kSqlPesquisaCamara});
+    buildSituacao();
+    grid.addControl(rgSituacao);
+    grid.finish();
+
+    QWidget* previous = camaras->memo;
+    setTabOrder(DBLookupComboBoxLinha, cxDateEditDataAbate);
+    setTabOrder(cxDateEditDataAbate, destinos->memo);
+    setTabOrder(destinos->memo, lotes->memo);
+    setTabOrder(lotes->memo, camaras->memo);
+    for (QAbstractButton* item : situacoes->buttons()) {
+        setTabOrder(previous, item);
+        previous = item;
+    }
+    setClientSize(560, 502);
+
+    // The company's emission-date setting follows the chosen line however it was chosen.
+    lookup::onLineChange(DBLookupComboBoxLinha, data_->cds_LinhaProducao,
+                         [this] { DBLookupComboBoxLinhaCloseUp(); });
+}
+
+void TF_RMapaRegistroPHV6::buildSituacao()
+{
+    rgSituacao = new QGroupBox(QStringLiteral("Situação"), clientArea());
+    rgSituacao->setObjectName(QStringLiteral("rgSituacao"));
+    rgSituacao->setFixedSize(204, 81);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    rgSituacao->setFont(font);
+    QPalette palette = rgSituacao->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    rgSituacao->setPalette(palette);
+    situacoes = new QButtonGroup(rgSituacao);
+    auto* items = new QVBoxLayout(rgSituacao);
+    items->setContentsMargins(8, 2, 8, 2);
+    items->setSpacing(0);
+    const QStringList captions{QStringLiteral("Conforme"), QStringLiteral("Não Conforme"),
+                               QStringLiteral("Todas")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* item = new QRadioButton(captions[i], rgSituacao);
+        situacoes->addButton(item, i);
+        items->addWidget(item);
+    }
+    situacoes->button(kTodas)->setChecked(true);
+}
+
+int TF_RMapaRegistroPHV6::situacao() const
+{
+    return situacoes->checkedId();
+}
+
+void TF_RMapaRegistroPHV6::FormShow()
+{
+    cxDateEditDataAbate->setDate(QDate::currentDate());
+    lookup::fillLineCombo(*DBLookupComboBoxLinha, data_->cds_LinhaProducao);
+    situacoes->button(kTodas)->setChecked(true);
+    DBLookupComboBoxLinhaCloseUp();
+}
+
+void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp()
+{
+    const std::optional<double> company =
+        lookup::chosenLineCompany(*DBLookupComboBoxLinha, data_->cds_LinhaProducao);
+    state_.ImprimiDataEmissao = company && lookup::imprimeDataEmissao(*company);
+}
+
+void TF_RMapaRegistroPHV6::MontaFiltroCamara()
+{
+    lookup::montaFiltro(number(Key::Chambers), *camaras, session::KeyListValues::WholeNumbers,
+                        state_.filtros.filtrarCamara, state_.listaCamaraFiltro);
+}
+
+void TF_RMapaRegistroPHV6::MontaFiltroLote()
+{
+    lookup::montaFiltro(number(Key::Lots), *lotes, session::KeyListValues::WholeNumbers,
+                        state_.filtros.filtrarLote, state_.listaLoteFiltro);
+}
+
+void TF_RMapaRegistroPHV6::MontaFiltroProcedencia()
+{
+    lookup::montaFiltro(number(Key::Destinations), *destinos, session::KeyListValues::Text,
+                        state_.filtros.filtrarProcedencia, state_.listaProcedenciaFiltro);
+}
+
+void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender)
+{
+    forms::TCF_Print_Form7::B_VisualizaClick(Sender);
+    // A line that is no whole number stops here, before the later keys are written.
+    MontaFiltroCamara();
+    MontaFiltroLote();
+    MontaFiltroProcedencia();
+    R10Filtros& filtros = state_.filtros;
+    filtros.idLinhaProducao = DBLookupComboBoxLinha->currentData().toDouble();
+    filtros.dataAbate = cxDateEditDataAbate->date();
+    filtros.situacao = situacao();
+    previewOrPrint(
+        Sender, report_->ppRelatorio, [this] { data_->openRelatorio(state_.filtros); },
+        [this] { return data_->cds_Relatorio.isEmpty(); }, kSemRegistro);
+}
+
+} // namespace r10

@@ -1,0 +1,78 @@
+// The parameter form of report R10, "R10 - Registro de pH em Meias Carcaças".
+#pragma once
+
+#include "forms/printform.h"
+#include "reports/r10/r10data.h"
+#include "reports/r10/r10report.h"
+
+#include <memory>
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+
+namespace forms
+{
+class DateEdit;
+class SelectionList;
+} // namespace forms
+
+namespace lookup
+{
+class ReportListSearches;
+}
+
+namespace r10
+{
+
+class TF_RMapaRegistroPHV6 : public forms::TCF_Print_Form7
+{
+    Q_OBJECT
+public:
+    explicit TF_RMapaRegistroPHV6(QWidget* parent = nullptr);
+    ~TF_RMapaRegistroPHV6() override;
+
+    QLabel* Label1;
+    QComboBox* DBLookupComboBoxLinha;
+    QLabel* Label2;
+    forms::DateEdit* cxDateEditDataAbate;
+    QLabel* lblDestino;
+    forms::SelectionList* destinos; // edtDestinos, b_pesquisaDestino, lblDestinos
+    QLabel* lblLote;
+    forms::SelectionList* lotes; // edtLote, btnLote, txtLote
+    QLabel* lblCamara;
+    forms::SelectionList* camaras; // edtCamara, btnCamara, txtCamara
+    QGroupBox* rgSituacao;
+    // The items "Conforme", "Não Conforme", "Todas" under their indexes 0, 1, 2.
+    QButtonGroup* situacoes;
+
+    // The situation chosen: 0 "Conforme", 1 "Não Conforme", 2 "Todas".
+    int situacao() const;
+
+    // The preview and print handler of both tool buttons.
+    void B_VisualizaClick(QObject* Sender) override;
+    void B_ImprimeClick(QObject* Sender) override { B_VisualizaClick(Sender); }
+    void DBLookupComboBoxLinhaCloseUp();
+
+    // Read by the band handlers; exposed for tests.
+    const R10FormState& state() const { return state_; }
+    R10Report& report() { return *report_; }
+
+protected:
+    void FormShow() override;
+
+private:
+    void buildControls();
+    void buildSituacao();
+    void MontaFiltroCamara();
+    void MontaFiltroLote();
+    void MontaFiltroProcedencia();
+
+    std::unique_ptr<R10Data> data_;
+    R10FormState state_;
+    std::unique_ptr<R10Report> report_;
+    std::unique_ptr<lookup::ReportListSearches> searches_;
+};
+
+} // namespace r10

@@ -1,0 +1,278 @@
+// The R10 parameter form driven with real key and mouse events on the demo database.
+#include "reports/r10/rmaparegistrophv6.h"
+
+#include "demodb.h"
+
+#include "forms/dateedit.h"
+#include "forms/messages.h"
+#include "forms/previewwindow.h"
+#include "forms/selectionlist.h"
+#include "lookup/pesquisaglobal7report.h"
+#include "reportengine/pdftarget.h"
+#include "session/dbconnection.h"
+#include "session/globallibrary.h"
+#include "session/settingstext.h"
+#include "session/sqlstatement.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using r10::TF_RMapaRegistroPHV6;
+using Kind = forms::MessageRecorder::Kind;
+
+class R10Form : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        session::Global_Library = &library;
+        library.Connect(
+            session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
+        search = std::make_unique<lookup::TF_PesquisaGlobal7Report>();
+        lookup::F_PesquisaGlobal7Report = search.get();
+        form = std::make_unique<TF_RMapaRegistroPHV6>();
+        showForm();
+        form->cxDateEditDataAbate->setDate(QDate(2026, 12, 15));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        lookup::F_PesquisaGlobal7Report = nullptr;
+        search.reset();
+        library.DBXConnection()->close();
+        session::Global_Library = nullptr;
+    }
+    void showForm()
+    {
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    // The values of a key, NUMERO or CARACTER, in the order written.
+    QStringList key(int chave)
+    {
+        session::SqlStatement q(*library.DBXConnection(),
+                                "SELECT NVL(CARACTER, TO_CHAR(NUMERO)) FROM VORLA.CLAUSULA_IN "
+                                "WHERE CHAVE = :CHAVE");
+        q.bind("CHAVE", chave);
+        q.exec();
+        QStringList values;
+        while (q.query().next()) {
+            values << q.query().value(0).toString();
+        }
+        return values;
+    }
+    void writeKey(int chave, const QString& value)
+    {
+        session::SqlStatement q(*library.DBXConnection(),
+                                "INSERT INTO VORLA.CLAUSULA_IN (CHAVE, CARACTER) VALUES "
+                                "(:CHAVE, :V)");
+        q.bind("CHAVE", chave);
+        q.bind("V", value);
+        q.exec();
+    }
+    // Runs script on the modal window that the next action opens.
+    static void whenModal(std::function<void(QWidget*)> script)
+    {
+        QTimer::singleShot(0, [script] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) {
+                ADD_FAILURE() << "no modal window was opened";
+                return;
+            }
+            script(modal);
+        });
+    }
+    // Any preview window open now, modal or not.
+    static int previewWindows()
+    {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            n += qobject_cast<forms::TCF_Preview7*>(w) != nullptr && w->isVisible();
+        }
+        return n;
+    }
+
+    session::TGlobal_Library library;
+    std::unique_ptr<lookup::TF_PesquisaGlobal7Report> search;
+    std::unique_ptr<TF_RMapaRegistroPHV6> form;
+    forms::MessageRecorder messages;
+};
+
+TEST_F(R10Form, CaptionSizeAndDefaults)
+{
+    EXPECT_EQ(form->windowTitle(), QString("R10 - Registro de pH em Meias Carcaças"));
+    EXPECT_EQ(form->size(), QSize(560, 502)); // tool-bar strip included
+    EXPECT_EQ(form->cxDateEditDataAbate->width(), 140);
+    EXPECT_EQ(form->rgSituacao->title(), QString("Situação"));
+    EXPECT_EQ(form->rgSituacao->size(), QSize(204, 81));
+    QStringList items;
+    for (QAbstractButton* b : form->situacoes->buttons()) {
+        items << b->text();
+    }
+    EXPECT_EQ(items, QStringList({"Conforme", "Não Conforme", "Todas"}));
+    EXPECT_EQ(form->situacao(), 2);
+    EXPECT_GT(form->DBLookupComboBoxLinha->count(), 0);
+    EXPECT_EQ(form->DBLookupComboBoxLinha->currentIndex(), 0);
+    for (forms::SelectionList* list : {form->destinos, form->lotes, form->camaras}) {
+        EXPECT_TRUE(list->memo->toPlainText().isEmpty());
+    }
+
+    // Tab order: line, date, the three memos, then the situation.
+    QList<QWidget*> order;
+    for (QWidget* w = form->DBLookupComboBoxLinha->nextInFocusChain(); order.size() < 5;
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible()) {
+            order << w;
+        }
+    }
+    EXPECT_EQ(order[0], form->cxDateEditDataAbate);
+    EXPECT_EQ(order[1], form->destinos->memo);
+    EXPECT_EQ(order[2], form->lotes->memo);
+    EXPECT_EQ(order[3], form->camaras->memo);
+    EXPECT_EQ(order[4]->parentWidget(), form->rgSituacao);
+}
+
+TEST_F(R10Form, SituationIsTodasAgainAtEveryShow)
+{
+    QRadioButton* naoConforme = qobject_cast<QRadioButton*>(form->situacoes->button(1));
+    QTest::mouseClick(naoConforme, Qt::LeftButton, {}, QPoint(5, naoConforme->height() / 2));
+    EXPECT_EQ(form->situacao(), 1);
+    form->cxDateEditDataAbate->setDate(QDate(2020, 1, 1));
+    form->hide();
+    showForm();
+    EXPECT_EQ(form->situacao(), 2);
+    EXPECT_EQ(form->cxDateEditDataAbate->date(), QDate::currentDate());
+}
+
+TEST_F(R10Form, ChamberLinesWithABlankGiveKeyTwoAndTheHeaderText)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("r10.pdf");
+    form->printTarget = [pdf] { return std::make_unique<reportengine::PdfTarget>(pdf); };
+    form->camaras->memo->setPlainText("3\n\n7");
+    QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+    EXPECT_EQ(key(2), QStringList({"3", "7"}));
+    EXPECT_EQ(form->state().filtros.filtrarCamara, 1);
+    EXPECT_EQ(form->state().listaCamaraFiltro, "3, 7");
+    EXPECT_TRUE(key(4).isEmpty());
+    EXPECT_EQ(form->state().filtros.filtrarLote, 0);
+    EXPECT_EQ(form->state().listaLoteFiltro, "<Todas>");
+    EXPECT_EQ(form->state().listaProcedenciaFiltro, "<Todas>");
+    EXPECT_EQ(form->state().filtros.situacao, 2);
+}
+
+TEST_F(R10Form, BadChamberLineStopsBeforeTheLotsWithNoReport)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("r10.pdf");
+    form->printTarget = [pdf] { return std::make_unique<reportengine::PdfTarget>(pdf); };
+    writeKey(4, "before");
+    form->camaras->memo->setPlainText("3\n7a\n9");
+    form->lotes->memo->setPlainText("12");
+    QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+    QTRY_COMPARE(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].kind, Kind::Error);
+    EXPECT_EQ(messages.messages[0].text, "'7a' is not a valid integer value");
+    EXPECT_EQ(key(2), QStringList({"3"})) << "the values before the bad line stay";
+    EXPECT_EQ(key(4), QStringList({"before"})) << "the lots are not reached";
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(form->botaoClicado());
+}
+
+TEST_F(R10Form, F3OpensTheSearchInEveryMemo)
+{
+    for (forms::SelectionList* list : {form->destinos, form->lotes, form->camaras}) {
+        bool opened = false;
+        whenModal([&](QWidget* modal) {
+            opened = qobject_cast<lookup::TF_PesquisaGlobal7Report*>(modal) != nullptr;
+            static_cast<QDialog*>(modal)->reject();
+        });
+        list->memo->setFocus();
+        QTest::keyClick(list->memo, Qt::Key_F3);
+        EXPECT_TRUE(opened) << list->status->text().toStdString();
+    }
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(R10Form, ImprimePrintsWithoutAPreview)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("r10.pdf");
+    form->printTarget = [pdf] { return std::make_unique<reportengine::PdfTarget>(pdf); };
+    int previews = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            previews += qobject_cast<forms::TCF_Preview7*>(modal) != nullptr;
+            modal->close();
+        }
+    });
+    watch.start(10);
+    QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+    watch.stop();
+    EXPECT_EQ(previews, 0);
+    EXPECT_TRUE(messages.messages.isEmpty());
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5) == "%PDF-");
+}
+
+TEST_F(R10Form, PreviewShowsThumbnailsOnlyAndASecondVisualizaIsDropped)
+{
+    int previews = 0;
+    bool thumbnails = false;
+    bool outline = true;
+    whenModal([&](QWidget* modal) {
+        auto* preview = qobject_cast<forms::TCF_Preview7*>(modal);
+        previews += preview != nullptr;
+        if (preview) {
+            thumbnails = preview->thumbnails && preview->thumbnails->isVisible();
+            outline = preview->outline && preview->outline->isVisible();
+        }
+        EXPECT_TRUE(form->botaoClicado());
+        QTest::mouseClick(form->B_Visualiza, Qt::LeftButton); // dropped by the guard
+        QTimer::singleShot(50, modal, [modal] { modal->close(); });
+    });
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    QTRY_VERIFY(!form->botaoClicado());
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(thumbnails);
+    EXPECT_FALSE(outline);
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(R10Form, EmptyResultShowsTheMessageAndNothingElse)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("r10.pdf");
+    form->printTarget = [pdf] { return std::make_unique<reportengine::PdfTarget>(pdf); };
+    form->destinos->memo->setPlainText("XX");
+    for (QToolButton* button : {form->B_Visualiza, form->B_Imprime}) {
+        messages.messages.clear();
+        QTest::mouseClick(button, Qt::LeftButton); // a preview would block here
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].kind, Kind::Information);
+        EXPECT_EQ(messages.messages[0].text, "Nenhum Registro de pH Encontrado Nesta Data!");
+    }
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+} // namespace
