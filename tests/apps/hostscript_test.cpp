@@ -69,7 +69,9 @@ TEST_F(HostScriptTest, DrivesTheWholeProtocolTwice)
                           "load\n"
                           "DBSyncXE good.txt\n"
                           "SetEmpresa 2\n"
-                          "!R10 modal\n"
+                          "answer cancel 100\n"
+                          "R10 modal\n"
+                          "R10 modeless\n"
                           "R08 modeless\n"
                           "LibExit\n"
                           "!SetEmpresa 1\n"
@@ -81,9 +83,10 @@ TEST_F(HostScriptTest, DrivesTheWholeProtocolTwice)
                           "LibExit\n"
                           "unload\n");
     EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
-    EXPECT_EQ(r.output.count(QStringLiteral(": ok")), 11) << r.output.toStdString();
-    EXPECT_TRUE(r.output.contains(
-        QStringLiteral("line 5: R10 modal: failed as expected: report not available")));
+    EXPECT_EQ(r.output.count(QStringLiteral(": ok")), 14) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(QStringLiteral(
+        "  cancelled \"R10 - Registro de pH em Meias Carcaças\"\nline 6: R10 modal: ok")))
+        << r.output.toStdString();
 }
 
 TEST_F(HostScriptTest, WrongPasswordPrintsTheOracleErrorAndNoPassword)

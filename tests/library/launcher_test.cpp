@@ -173,10 +173,18 @@ protected:
     void SetUp() override { TestForm::alive = TestForm::shown = 0; }
 };
 
+TEST_F(LibraryAppTest, BothReportsAreRegistered)
+{
+    rastrolib::LibraryApp app;
+    EXPECT_TRUE(app.reports().contains(rastrolib::Report::R08));
+    EXPECT_TRUE(app.reports().contains(rastrolib::Report::R10));
+}
+
 TEST_F(LibraryAppTest, ReportsWithoutAFormAreNotAvailable)
 {
     rastrolib::LibraryApp app;
     EXPECT_EQ(session::Global_Library, &app.session());
+    app.reports() = rastrolib::ReportRegistry(); // a registry without R10
     try {
         app.openReport(rastrolib::Report::R10, true);
         ADD_FAILURE() << "opened a report that has no form";

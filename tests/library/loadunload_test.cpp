@@ -62,8 +62,10 @@ TEST(LoadUnload, FiftyTimesConnectUseExitAndReallyUnload)
         ASSERT_EQ(lib.dbSyncXE(settings), "");
         EXPECT_EQ(lib.setEmpresa(2), "");
         EXPECT_EQ(lib.report(false, false), "") << "R08 opens modelessly; LibExit closes it";
-        EXPECT_EQ(lib.report(true, false), "report not available");
-        EXPECT_EQ(lib.setEmpresa(1), "") << "a failed call leaves the next one clean";
+        EXPECT_EQ(lib.report(true, false), "") << "R10 opens modelessly; LibExit closes it";
+        EXPECT_NE(lib.dbSyncXE(""), "") << "no settings";
+        EXPECT_EQ(lib.dbSyncXE(settings), "") << "a failed call leaves the next one clean";
+        EXPECT_EQ(lib.setEmpresa(1), "");
         EXPECT_EQ(lib.libExit(), "");
         EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
         ASSERT_TRUE(lib.unload()) << lib.error();
@@ -163,30 +165,35 @@ void whenModal(std::function<void(QWidget*)> script)
 }
 
 const QString kR08Title = QStringLiteral("R08 - Mapeamento de Câmaras de Resfriamento");
+const QString kR10Title = QStringLiteral("R10 - Registro de pH em Meias Carcaças");
 
 } // namespace
 
-TEST(LoadUnload, R08OpensModallyAndModelesslyThroughTheExport)
+TEST(LoadUnload, R08AndR10OpenModallyAndModelesslyThroughTheExport)
 {
     HostLibrary lib;
     ASSERT_TRUE(lib.load(libraryPath())) << lib.error();
     ASSERT_EQ(lib.dbSyncXE(demoSettings()), "");
 
-    QString modalTitle;
-    whenModal([&](QWidget* modal) {
-        modalTitle = modal->windowTitle();
-        modal->close();
-    });
-    EXPECT_EQ(lib.report(false, true), "") << "returns once the form is closed";
-    EXPECT_EQ(modalTitle, kR08Title);
+    for (const bool r10 : {false, true}) {
+        const QString title = r10 ? kR10Title : kR08Title;
+        SCOPED_TRACE(title.toStdString());
+        QString modalTitle;
+        whenModal([&](QWidget* modal) {
+            modalTitle = modal->windowTitle();
+            modal->close();
+        });
+        EXPECT_EQ(lib.report(r10, true), "") << "returns once the form is closed";
+        EXPECT_EQ(modalTitle, title);
 
-    EXPECT_EQ(lib.report(false, false), "");
-    EXPECT_EQ(lib.report(false, false), "");
-    int open = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        open += w->isVisible() && w->windowTitle() == kR08Title;
+        EXPECT_EQ(lib.report(r10, false), "");
+        EXPECT_EQ(lib.report(r10, false), "");
+        int open = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            open += w->isVisible() && w->windowTitle() == title;
+        }
+        EXPECT_EQ(open, 2) << "two modeless calls give two windows";
     }
-    EXPECT_EQ(open, 2) << "two modeless calls give two windows";
     EXPECT_EQ(lib.libExit(), "");
     ASSERT_TRUE(lib.unload()) << lib.error();
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "LibExit closed them";
