@@ -102,17 +102,23 @@ void ReportParameterGrid::addRow(QLabel* caption, QWidget* control)
     ++row_;
 }
 
-void ReportParameterGrid::addLineAndDate(QLabel*& Label1, QComboBox*& combo, QLabel*& Label2,
-                                         forms::DateEdit*& date, int dateWidth)
+void ReportParameterGrid::addCommonControls(ReportParameterControls& c, int dateWidth)
 {
-    Label1 = caption(QStringLiteral("Linha Produção"));
-    combo = new QComboBox(area_);
-    combo->setFixedWidth(353);
-    addRow(Label1, combo);
-    Label2 = caption(QStringLiteral("Data do Abate"));
-    date = new forms::DateEdit(area_);
-    date->setFixedWidth(dateWidth);
-    addRow(Label2, date);
+    c.Label1 = caption(QStringLiteral("Linha Produção"));
+    c.DBLookupComboBoxLinha = new QComboBox(area_);
+    c.DBLookupComboBoxLinha->setFixedWidth(353);
+    addRow(c.Label1, c.DBLookupComboBoxLinha);
+    c.Label2 = caption(QStringLiteral("Data do Abate"));
+    c.cxDateEditDataAbate = new forms::DateEdit(area_);
+    c.cxDateEditDataAbate->setFixedWidth(dateWidth);
+    addRow(c.Label2, c.cxDateEditDataAbate);
+    c.destinos = addList(c.lblDestino, QStringLiteral("Habilitação"), QStringLiteral("<Todas>"));
+    c.lotes = addList(c.lblLote, QStringLiteral("Lote"), QStringLiteral("<Todos>"));
+    c.camaras = addList(c.lblCamara, QStringLiteral("Câmara"), QStringLiteral("<Todas>"));
+    QWidget::setTabOrder(c.DBLookupComboBoxLinha, c.cxDateEditDataAbate);
+    QWidget::setTabOrder(c.cxDateEditDataAbate, c.destinos->memo);
+    QWidget::setTabOrder(c.destinos->memo, c.lotes->memo);
+    QWidget::setTabOrder(c.lotes->memo, c.camaras->memo);
 }
 
 forms::SelectionList* ReportParameterGrid::addList(QLabel*& label, const QString& text,
@@ -177,29 +183,32 @@ void onLineChange(QComboBox* combo, const session::DataSet& lines, std::function
                      });
 }
 
-bool imprimeDataEmissao(double codigoEmpresa)
+bool imprimeDataEmissao(const QComboBox& combo, session::DataSet& lines)
 {
+    const std::optional<double> company = chosenLineCompany(combo, lines);
+    if (!company) {
+        return false;
+    }
     session::SqlStatement q(session::mainConnection(), kSqlDataEmissao);
-    q.bind(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa);
+    q.bind(QStringLiteral("CODIGO_EMPRESA"), *company);
     q.exec();
     return q.query().next() && !q.query().value(0).isNull() && q.query().value(0).toInt() == 1;
 }
 
-ReportListSearches::ReportListSearches(QWidget* form, forms::SelectionList& destinos,
-                                       forms::SelectionList& lotes, forms::SelectionList& camaras,
-                                       const forms::DateEdit& date, const session::DataSet& lines,
-                                       Keys keys, Statements statements)
-    : form_(form), destinos_(destinos), lotes_(lotes), camaras_(camaras), date_(date),
-      lines_(lines), keys_(keys), statements_(std::move(statements))
+ReportListSearches::ReportListSearches(QWidget* form, const ReportParameterControls& controls,
+                                       const session::DataSet& lines, Setup setup)
+    : form_(form), destinos_(*controls.destinos), lotes_(*controls.lotes),
+      camaras_(*controls.camaras), date_(*controls.cxDateEditDataAbate), lines_(lines),
+      setup_(std::move(setup))
 {
-    destinos.search = [this] { destino(); };
-    lotes.search = [this] { lote(); };
-    camaras.search = [this] { camara(); };
+    destinos_.search = [this] { destino(); };
+    lotes_.search = [this] { lote(); };
+    camaras_.search = [this] { camara(); };
 }
 
 void ReportListSearches::destino()
 {
-    run(destinos_, keys_.destinos, session::KeyListValues::Text, statements_.destino, {});
+    run(destinos_, setup_.keyDestinos, session::KeyListValues::Text, setup_.destino, {});
 }
 
 void ReportListSearches::lote()
@@ -208,13 +217,13 @@ void ReportListSearches::lote()
         forms::MessageService::instance().warning(form_, kInformeData);
         return;
     }
-    run(lotes_, keys_.lotes, session::KeyListValues::WholeNumbers, statements_.lote,
+    run(lotes_, setup_.keyLotes, session::KeyListValues::WholeNumbers, setup_.lote,
         companyAndDate());
 }
 
 void ReportListSearches::camara()
 {
-    run(camaras_, keys_.camaras, session::KeyListValues::WholeNumbers, statements_.camara,
+    run(camaras_, setup_.keyCamaras, session::KeyListValues::WholeNumbers, setup_.camara,
         companyAndDate());
 }
 

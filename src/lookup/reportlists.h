@@ -37,6 +37,21 @@ QString sqlPesquisaDestino(int key);
 QString sqlPesquisaLote(int key);
 QString sqlPesquisaCamara(int key);
 
+// The controls both report forms show first: line, slaughter date and the destination, lot and
+// chamber lists.
+struct ReportParameterControls {
+    QLabel* Label1 = nullptr;
+    QComboBox* DBLookupComboBoxLinha = nullptr;
+    QLabel* Label2 = nullptr;
+    forms::DateEdit* cxDateEditDataAbate = nullptr;
+    QLabel* lblDestino = nullptr;
+    forms::SelectionList* destinos = nullptr; // edtDestinos, b_pesquisaDestino, lblDestinos
+    QLabel* lblLote = nullptr;
+    forms::SelectionList* lotes = nullptr; // edtLote, btnLote, txtLote
+    QLabel* lblCamara = nullptr;
+    forms::SelectionList* camaras = nullptr; // edtCamara, btnCamara, txtCamara
+};
+
 // The controls of a report parameter form, in a grid of right-aligned captions and controls.
 class ReportParameterGrid
 {
@@ -46,9 +61,9 @@ public:
     QLabel* caption(const QString& text);
     // Adds a row: the caption at the left of control.
     void addRow(QLabel* caption, QWidget* control);
-    // The line combo (353 pixels) and the slaughter date, as the first two rows.
-    void addLineAndDate(QLabel*& Label1, QComboBox*& combo, QLabel*& Label2,
-                        forms::DateEdit*& date, int dateWidth);
+    // The line combo (353 pixels), the slaughter date and the three lists, as the first rows
+    // and in this tab order.
+    void addCommonControls(ReportParameterControls& c, int dateWidth);
     // A selection list row: memo, search button and status label.
     forms::SelectionList* addList(QLabel*& caption, const QString& text, const QString& empty);
     // A row with no caption.
@@ -70,27 +85,27 @@ std::optional<double> chosenLineCompany(const QComboBox& combo, session::DataSet
 // Runs changed, under the message service, whenever the chosen line changes, mouse or keyboard.
 void onLineChange(QComboBox* combo, const session::DataSet& lines,
                   std::function<void()> changed);
-// True when the company prints the emission date on its reports.
-bool imprimeDataEmissao(double codigoEmpresa);
+// True when the company of the line chosen in combo prints the emission date on its reports;
+// lines is moved to the line's row.
+bool imprimeDataEmissao(const QComboBox& combo, session::DataSet& lines);
 
 // The three searches of a form's destination, lot and chamber lists.
 class ReportListSearches
 {
 public:
-    struct Keys {
-        int destinos;
-        int lotes;
-        int camaras; // the chambers already listed, during the search
-    };
-    struct Statements {
+    // Per list, the key naming the values already listed while the search is open, and the
+    // search statement.
+    struct Setup {
+        int keyDestinos;
         QString destino;
+        int keyLotes;
         QString lote;
+        int keyCamaras;
         QString camara;
     };
 
-    ReportListSearches(QWidget* form, forms::SelectionList& destinos, forms::SelectionList& lotes,
-                       forms::SelectionList& camaras, const forms::DateEdit& date,
-                       const session::DataSet& lines, Keys keys, Statements statements);
+    ReportListSearches(QWidget* form, const ReportParameterControls& controls,
+                       const session::DataSet& lines, Setup setup);
 
     void destino();
     // Warns and stops without a slaughter date.
@@ -109,8 +124,7 @@ private:
     forms::SelectionList& camaras_;
     const forms::DateEdit& date_;
     const session::DataSet& lines_;
-    Keys keys_;
-    Statements statements_;
+    Setup setup_;
 };
 
 // Rewrites key from list's lines before a report run; flag is 1 when a value was written,

@@ -350,4 +350,8 @@ const QString kSqlPesquisaDestino = lookup::sqlPesquisaDestino(key(Chave::Destin
 const QString kSqlPesquisaLote = lookup::sqlPesquisaLote(key(Chave::Lotes));
 const QString kSqlPesquisaCamara = lookup::sqlPesquisaCamara(key(Chave::Camaras));
 
+const lookup::ReportListSearches::Setup kPesquisas{
+    key(Chave::Destinos), kSqlPesquisaDestino, key(Chave::Lotes),
+    kSqlPesquisaLote,     key(Chave::Camaras), kSqlPesquisaCamara};
+
 } // namespace r08

@@ -1,6 +1,8 @@
 // The statements of report R08, in Oracle SQL.
 #pragma once
 
+#include "lookup/reportlists.h"
+
 #include <QString>
 
 namespace r08
@@ -26,5 +28,8 @@ extern const QString kSqlConformePara;
 extern const QString kSqlPesquisaDestino;
 extern const QString kSqlPesquisaLote;
 extern const QString kSqlPesquisaCamara;
+
+// The searches of the three selection lists.
+extern const lookup::ReportListSearches::Setup kPesquisas;
 
 } // namespace r08

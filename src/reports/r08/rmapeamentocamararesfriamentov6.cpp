@@ -56,16 +56,9 @@ QPlainTextEdit* TF_RMapeamentoCamaraResfriamentoV6::edtCamara() const
 void TF_RMapeamentoCamaraResfriamentoV6::buildControls()
 {
     lookup::ReportParameterGrid grid(clientArea());
-    grid.addLineAndDate(Label1, DBLookupComboBoxLinha, Label2, cxDateEditDataAbate, 100);
-    destinos = grid.addList(lblDestino, QStringLiteral("Habilitação"), QStringLiteral("<Todas>"));
-    lotes = grid.addList(lblLote, QStringLiteral("Lote"), QStringLiteral("<Todos>"));
-    camaras = grid.addList(lblCamara, QStringLiteral("Câmara"), QStringLiteral("<Todas>"));
-    searches_ = std::make_unique<lookup::ReportListSearches>(
-        this, *destinos, *lotes, *camaras, *cxDateEditDataAbate, data_->cds_LinhaProducao,
-        lookup::ReportListSearches::Keys{key(Chave::Destinos), key(Chave::Lotes),
-                                         key(Chave::Camaras)},
-        lookup::ReportListSearches::Statements{kSqlPesquisaDestino, kSqlPesquisaLote,
-                                               kSqlPesquisaCamara});
+    grid.addCommonControls(*this, 100);
+    searches_ = std::make_unique<lookup::ReportListSearches>(this, *this,
+                                                             data_->cds_LinhaProducao, kPesquisas);
 
     chkExibirConformePara = new QCheckBox(QStringLiteral("Exibir Conforme Para"), clientArea());
     chkExibirConformePara->setChecked(true);
@@ -74,10 +67,6 @@ void TF_RMapeamentoCamaraResfriamentoV6::buildControls()
     grid.addControl(chkExibirAssinatura);
     grid.finish();
 
-    setTabOrder(DBLookupComboBoxLinha, cxDateEditDataAbate);
-    setTabOrder(cxDateEditDataAbate, destinos->memo);
-    setTabOrder(destinos->memo, lotes->memo);
-    setTabOrder(lotes->memo, camaras->memo);
     setTabOrder(camaras->memo, chkExibirConformePara);
     setTabOrder(chkExibirConformePara, chkExibirAssinatura);
     setClientSize(508, 435);
@@ -96,9 +85,8 @@ void TF_RMapeamentoCamaraResfriamentoV6::FormShow()
 
 void TF_RMapeamentoCamaraResfriamentoV6::DBLookupComboBoxLinhaCloseUp()
 {
-    const std::optional<double> company =
-        lookup::chosenLineCompany(*DBLookupComboBoxLinha, data_->cds_LinhaProducao);
-    state_.ImprimiDataEmissao = company && lookup::imprimeDataEmissao(*company);
+    state_.ImprimiDataEmissao =
+        lookup::imprimeDataEmissao(*DBLookupComboBoxLinha, data_->cds_LinhaProducao);
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::b_pesquisaDestinoClick()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/printform.h"
+#include "lookup/reportlists.h"
 #include "reports/r08/r08data.h"
 #include "reports/r08/r08keys.h"
 #include "reports/r08/r08report.h"
@@ -31,23 +32,14 @@ class ReportListSearches;
 namespace r08
 {
 
-class TF_RMapeamentoCamaraResfriamentoV6 : public forms::TCF_Print_Form7
+class TF_RMapeamentoCamaraResfriamentoV6 : public forms::TCF_Print_Form7,
+                                           public lookup::ReportParameterControls
 {
     Q_OBJECT
 public:
     explicit TF_RMapeamentoCamaraResfriamentoV6(QWidget* parent = nullptr);
     ~TF_RMapeamentoCamaraResfriamentoV6() override;
 
-    QLabel* Label1;
-    QComboBox* DBLookupComboBoxLinha;
-    QLabel* Label2;
-    forms::DateEdit* cxDateEditDataAbate;
-    QLabel* lblDestino;
-    forms::SelectionList* destinos; // edtDestinos, b_pesquisaDestino, lblDestinos
-    QLabel* lblLote;
-    forms::SelectionList* lotes; // edtLote, btnLote, txtLote
-    QLabel* lblCamara;
-    forms::SelectionList* camaras; // edtCamara, btnCamara, txtCamara
     QCheckBox* chkExibirConformePara;
     QCheckBox* chkExibirAssinatura;
 

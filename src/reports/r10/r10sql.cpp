@@ -307,4 +307,8 @@ const QString kSqlPesquisaDestino = lookup::sqlPesquisaDestino(number(Key::Desti
 const QString kSqlPesquisaLote = lookup::sqlPesquisaLote(number(Key::Lots));
 const QString kSqlPesquisaCamara = lookup::sqlPesquisaCamara(number(Key::ChambersInSearch));
 
+const lookup::ReportListSearches::Setup kPesquisas{number(Key::Destinations), kSqlPesquisaDestino,
+                                                  number(Key::Lots), kSqlPesquisaLote,
+                                                  number(Key::ChambersInSearch), kSqlPesquisaCamara};
+
 } // namespace r10

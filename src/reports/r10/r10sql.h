@@ -1,6 +1,8 @@
 // The statements of report R10, in Oracle SQL.
 #pragma once
 
+#include "lookup/reportlists.h"
+
 #include <QString>
 
 namespace r10
@@ -30,5 +32,8 @@ extern const QString kSqlInsereClausulaQuantidade;
 extern const QString kSqlPesquisaDestino;
 extern const QString kSqlPesquisaLote;
 extern const QString kSqlPesquisaCamara;
+
+// The searches of the three selection lists.
+extern const lookup::ReportListSearches::Setup kPesquisas;
 
 } // namespace r10

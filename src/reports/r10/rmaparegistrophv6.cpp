@@ -41,26 +41,15 @@ TF_RMapaRegistroPHV6::~TF_RMapaRegistroPHV6() = default;
 void TF_RMapaRegistroPHV6::buildControls()
 {
     lookup::ReportParameterGrid grid(clientArea());
-    grid.addLineAndDate(Label1, DBLookupComboBoxLinha, Label2, cxDateEditDataAbate, 140);
-    destinos = grid.addList(lblDestino, QStringLiteral("Habilitação"), QStringLiteral("<Todas>"));
-    lotes = grid.addList(lblLote, QStringLiteral("Lote"), QStringLiteral("<Todos>"));
-    camaras = grid.addList(lblCamara, QStringLiteral("Câmara"), QStringLiteral("<Todas>"));
+    grid.addCommonControls(*this, 140);
     // F3 opens the search in the chamber memo too, as in the other two and in R08's form.
-    searches_ = std::make_unique<lookup::ReportListSearches>(
-        this, *destinos, *lotes, *camaras, *cxDateEditDataAbate, data_->cds_LinhaProducao,
-        lookup::ReportListSearches::Keys{number(Key::Destinations), number(Key::Lots),
-                                         number(Key::ChambersInSearch)},
-        lookup::ReportListSearches::Statements{kSqlPesquisaDestino, kSqlPesquisaLote,
-                                               kSqlPesquisaCamara});
+    searches_ = std::make_unique<lookup::ReportListSearches>(this, *this,
+                                                             data_->cds_LinhaProducao, kPesquisas);
     buildSituacao();
     grid.addControl(rgSituacao);
     grid.finish();
 
     QWidget* previous = camaras->memo;
-    setTabOrder(DBLookupComboBoxLinha, cxDateEditDataAbate);
-    setTabOrder(cxDateEditDataAbate, destinos->memo);
-    setTabOrder(destinos->memo, lotes->memo);
-    setTabOrder(lotes->memo, camaras->memo);
     for (QAbstractButton* item : situacoes->buttons()) {
         setTabOrder(previous, item);
         previous = item;
@@ -113,9 +102,8 @@ void TF_RMapaRegistroPHV6::FormShow()
 
 void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp()
 {
-    const std::optional<double> company =
-        lookup::chosenLineCompany(*DBLookupComboBoxLinha, data_->cds_LinhaProducao);
-    state_.ImprimiDataEmissao = company && lookup::imprimeDataEmissao(*company);
+    state_.ImprimiDataEmissao =
+        lookup::imprimeDataEmissao(*DBLookupComboBoxLinha, data_->cds_LinhaProducao);
 }
 
 void TF_RMapaRegistroPHV6::MontaFiltroCamara()

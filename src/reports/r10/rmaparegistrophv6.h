@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/printform.h"
+#include "lookup/reportlists.h"
 #include "reports/r10/r10data.h"
 #include "reports/r10/r10report.h"
 
@@ -26,23 +27,14 @@ class ReportListSearches;
 namespace r10
 {
 
-class TF_RMapaRegistroPHV6 : public forms::TCF_Print_Form7
+class TF_RMapaRegistroPHV6 : public forms::TCF_Print_Form7,
+                             public lookup::ReportParameterControls
 {
     Q_OBJECT
 public:
     explicit TF_RMapaRegistroPHV6(QWidget* parent = nullptr);
     ~TF_RMapaRegistroPHV6() override;
 
-    QLabel* Label1;
-    QComboBox* DBLookupComboBoxLinha;
-    QLabel* Label2;
-    forms::DateEdit* cxDateEditDataAbate;
-    QLabel* lblDestino;
-    forms::SelectionList* destinos; // edtDestinos, b_pesquisaDestino, lblDestinos
-    QLabel* lblLote;
-    forms::SelectionList* lotes; // edtLote, btnLote, txtLote
-    QLabel* lblCamara;
-    forms::SelectionList* camaras; // edtCamara, btnCamara, txtCamara
     QGroupBox* rgSituacao;
     // The items "Conforme", "Não Conforme", "Todas" under their indexes 0, 1, 2.
     QButtonGroup* situacoes;
