@@ -106,22 +106,30 @@ void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp()
         lookup::imprimeDataEmissao(*DBLookupComboBoxLinha, data_->cds_LinhaProducao);
 }
 
+void TF_RMapaRegistroPHV6::montaFiltro(Key key, const forms::SelectionList& list, int& flag,
+                                       QString& text)
+{
+    const session::KeyListValues values = key == Key::Destinations
+                                              ? session::KeyListValues::Text
+                                              : session::KeyListValues::WholeNumbers;
+    lookup::montaFiltro(number(key), list, values, flag, text);
+}
+
 void TF_RMapaRegistroPHV6::MontaFiltroCamara()
 {
-    lookup::montaFiltro(number(Key::Chambers), *camaras, session::KeyListValues::WholeNumbers,
-                        state_.filtros.filtrarCamara, state_.listaCamaraFiltro);
+    montaFiltro(Key::Chambers, *camaras, state_.filtros.filtrarCamara, state_.listaCamaraFiltro);
 }
 
 void TF_RMapaRegistroPHV6::MontaFiltroLote()
 {
-    lookup::montaFiltro(number(Key::Lots), *lotes, session::KeyListValues::WholeNumbers,
-                        state_.filtros.filtrarLote, state_.listaLoteFiltro);
+    montaFiltro(Key::Lots, *lotes, state_.filtros.filtrarLote, state_.listaLoteFiltro);
 }
 
 void TF_RMapaRegistroPHV6::MontaFiltroProcedencia()
 {
-    lookup::montaFiltro(number(Key::Destinations), *destinos, session::KeyListValues::Text,
-                        state_.filtros.filtrarProcedencia, state_.listaProcedenciaFiltro);
+    R10FormState& s = state_;
+    montaFiltro(Key::Destinations, *destinos, s.filtros.filtrarProcedencia,
+                s.listaProcedenciaFiltro);
 }
 
 void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender)

@@ -4,6 +4,7 @@
 #include "forms/printform.h"
 #include "lookup/reportlists.h"
 #include "reports/r10/r10data.h"
+#include "reports/r10/r10keys.h"
 #include "reports/r10/r10report.h"
 
 #include <memory>
@@ -12,17 +13,6 @@ class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-
-namespace forms
-{
-class DateEdit;
-class SelectionList;
-} // namespace forms
-
-namespace lookup
-{
-class ReportListSearches;
-}
 
 namespace r10
 {
@@ -55,16 +45,18 @@ protected:
     void FormShow() override;
 
 private:
+    R10FormState state_;
+    std::unique_ptr<R10Data> data_;
+    std::unique_ptr<R10Report> report_;
+    std::unique_ptr<lookup::ReportListSearches> searches_;
+
     void buildControls();
     void buildSituacao();
+    // Rewrites key from list: destinations as text, chambers and lots as whole numbers.
+    void montaFiltro(Key key, const forms::SelectionList& list, int& flag, QString& text);
     void MontaFiltroCamara();
     void MontaFiltroLote();
     void MontaFiltroProcedencia();
-
-    std::unique_ptr<R10Data> data_;
-    R10FormState state_;
-    std::unique_ptr<R10Report> report_;
-    std::unique_ptr<lookup::ReportListSearches> searches_;
 };
 
 } // namespace r10

@@ -1,7 +1,7 @@
 // The R08 parameter form driven with real key and mouse events on the demo database.
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 
-#include "demodb.h"
+#include "reportformtest.h"
 
 #include "forms/dateedit.h"
 #include "forms/messages.h"
@@ -31,62 +31,7 @@ namespace
 using r08::TF_RMapeamentoCamaraResfriamentoV6;
 using Kind = forms::MessageRecorder::Kind;
 
-class R08Form : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        session::Global_Library = &library;
-        library.Connect(
-            session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
-        search = std::make_unique<lookup::TF_PesquisaGlobal7Report>();
-        lookup::F_PesquisaGlobal7Report = search.get();
-        form = std::make_unique<TF_RMapeamentoCamaraResfriamentoV6>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        form->cxDateEditDataAbate->setDate(QDate(2026, 12, 15));
-    }
-    void TearDown() override
-    {
-        form.reset();
-        lookup::F_PesquisaGlobal7Report = nullptr;
-        search.reset();
-        library.DBXConnection()->close();
-        session::Global_Library = nullptr;
-    }
-    QStringList key(int chave)
-    {
-        session::SqlStatement q(*library.DBXConnection(),
-                                "SELECT NVL(CARACTER, TO_CHAR(NUMERO)) FROM VORLA.CLAUSULA_IN "
-                                "WHERE CHAVE = :CHAVE");
-        q.bind("CHAVE", chave);
-        q.exec();
-        QStringList values;
-        while (q.query().next()) {
-            values << q.query().value(0).toString();
-        }
-        return values;
-    }
-    // Runs script on the modal window that the next action opens.
-    static void whenModal(std::function<void(QWidget*)> script)
-    {
-        QTimer::singleShot(0, [script] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) {
-                ADD_FAILURE() << "no modal window was opened";
-                return;
-            }
-            script(modal);
-        });
-    }
-
-    session::TGlobal_Library library;
-    std::unique_ptr<lookup::TF_PesquisaGlobal7Report> search;
-    std::unique_ptr<TF_RMapeamentoCamaraResfriamentoV6> form;
-    forms::MessageRecorder messages;
-};
+using R08Form = ReportFormTest<TF_RMapeamentoCamaraResfriamentoV6>;
 
 TEST_F(R08Form, SearchLeavesTypedValuesOutAndAppendsThePickedOnes)
 {

@@ -1,7 +1,7 @@
 // The R10 parameter form driven with real key and mouse events on the demo database.
 #include "reports/r10/rmaparegistrophv6.h"
 
-#include "demodb.h"
+#include "reportformtest.h"
 
 #include "forms/dateedit.h"
 #include "forms/messages.h"
@@ -36,49 +36,9 @@ namespace
 using r10::TF_RMapaRegistroPHV6;
 using Kind = forms::MessageRecorder::Kind;
 
-class R10Form : public ::testing::Test
+class R10Form : public ReportFormTest<TF_RMapaRegistroPHV6>
 {
 protected:
-    void SetUp() override
-    {
-        session::Global_Library = &library;
-        library.Connect(
-            session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
-        search = std::make_unique<lookup::TF_PesquisaGlobal7Report>();
-        lookup::F_PesquisaGlobal7Report = search.get();
-        form = std::make_unique<TF_RMapaRegistroPHV6>();
-        showForm();
-        form->cxDateEditDataAbate->setDate(QDate(2026, 12, 15));
-    }
-    void TearDown() override
-    {
-        form.reset();
-        lookup::F_PesquisaGlobal7Report = nullptr;
-        search.reset();
-        library.DBXConnection()->close();
-        session::Global_Library = nullptr;
-    }
-    void showForm()
-    {
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    }
-    // The values of a key, NUMERO or CARACTER, in the order written.
-    QStringList key(int chave)
-    {
-        session::SqlStatement q(*library.DBXConnection(),
-                                "SELECT NVL(CARACTER, TO_CHAR(NUMERO)) FROM VORLA.CLAUSULA_IN "
-                                "WHERE CHAVE = :CHAVE");
-        q.bind("CHAVE", chave);
-        q.exec();
-        QStringList values;
-        while (q.query().next()) {
-            values << q.query().value(0).toString();
-        }
-        return values;
-    }
     void writeKey(int chave, const QString& value)
     {
         session::SqlStatement q(*library.DBXConnection(),
@@ -88,32 +48,6 @@ protected:
         q.bind("V", value);
         q.exec();
     }
-    // Runs script on the modal window that the next action opens.
-    static void whenModal(std::function<void(QWidget*)> script)
-    {
-        QTimer::singleShot(0, [script] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal) {
-                ADD_FAILURE() << "no modal window was opened";
-                return;
-            }
-            script(modal);
-        });
-    }
-    // Any preview window open now, modal or not.
-    static int previewWindows()
-    {
-        int n = 0;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            n += qobject_cast<forms::TCF_Preview7*>(w) != nullptr && w->isVisible();
-        }
-        return n;
-    }
-
-    session::TGlobal_Library library;
-    std::unique_ptr<lookup::TF_PesquisaGlobal7Report> search;
-    std::unique_ptr<TF_RMapaRegistroPHV6> form;
-    forms::MessageRecorder messages;
 };
 
 TEST_F(R10Form, CaptionSizeAndDefaults)

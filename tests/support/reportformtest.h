@@ -1,0 +1,83 @@
+// A report parameter form shown on the demo day's database, with the report search dialog and
+// a message recorder, for tests driven with real events.
+#pragma once
+
+#include "demodb.h"
+
+#include "forms/messages.h"
+#include "lookup/pesquisaglobal7report.h"
+#include "session/dbconnection.h"
+#include "session/globallibrary.h"
+#include "session/settingstext.h"
+#include "session/sqlstatement.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+template <class Form> class ReportFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        session::Global_Library = &library;
+        library.Connect(
+            session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
+        search = std::make_unique<lookup::TF_PesquisaGlobal7Report>();
+        lookup::F_PesquisaGlobal7Report = search.get();
+        form = std::make_unique<Form>();
+        showForm();
+        form->cxDateEditDataAbate->setDate(QDate(2026, 12, 15));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        lookup::F_PesquisaGlobal7Report = nullptr;
+        search.reset();
+        library.DBXConnection()->close();
+        session::Global_Library = nullptr;
+    }
+    void showForm()
+    {
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    // The values of a key, CARACTER or else NUMERO, in the order written.
+    QStringList key(int chave)
+    {
+        session::SqlStatement q(*library.DBXConnection(),
+                                "SELECT NVL(CARACTER, TO_CHAR(NUMERO)) FROM VORLA.CLAUSULA_IN "
+                                "WHERE CHAVE = :CHAVE");
+        q.bind("CHAVE", chave);
+        q.exec();
+        QStringList values;
+        while (q.query().next()) {
+            values << q.query().value(0).toString();
+        }
+        return values;
+    }
+    // Runs script on the modal window that the next action opens.
+    static void whenModal(std::function<void(QWidget*)> script)
+    {
+        QTimer::singleShot(0, [script] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) {
+                ADD_FAILURE() << "no modal window was opened";
+                return;
+            }
+            script(modal);
+        });
+    }
+
+    session::TGlobal_Library library;
+    std::unique_ptr<lookup::TF_PesquisaGlobal7Report> search;
+    std::unique_ptr<Form> form;
+    forms::MessageRecorder messages;
+};
