@@ -205,7 +205,8 @@ TEST_F(PrintFormTest, TheUnattachedMenuNeverOpensAndItsShortcutsDoNothing)
     EXPECT_TRUE(form.isVisible());
 
     QTest::mouseClick(form.clientArea(), Qt::RightButton);
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                form.clientArea()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(form.clientArea(), &menuEvent);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_FALSE(form.Print_PopupMenu->isVisible());
