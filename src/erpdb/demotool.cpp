@@ -253,8 +253,10 @@ int demoDbMain(const QStringList& args, QTextStream& out, QTextStream& err)
             return 0;
         }
         InterruptCleanup cleanup;
-        const DemoResult result = generateDemoDatabase(
-            cl.out, cl.options, [&cleanup](const QString& folder) { cleanup.stagingFolder(folder); });
+        const DemoResult result =
+            generateDemoDatabase(cl.out, cl.options, [&cleanup](const QString& folder) {
+                cleanup.stagingFolder(folder);
+            });
         out << "demo database written to " << QDir(cl.out).absolutePath() << " (" << result.rows
             << " rows)\n"
             << "demo line: " << result.demoLineDescription << "\n"

@@ -1,8 +1,8 @@
 #include "embeddeddb.h"
 
 #include "erproutines.h"
-#include "printable.h"
 #include "oraclebuiltins.h"
+#include "printable.h"
 #include "sessionstate_p.h"
 #include "sqltranslator.h"
 
@@ -138,7 +138,8 @@ QString pathProblem(const QString& path, bool folder)
         return {};
     }
     if (!S_ISREG(st.st_mode)) {
-        return QStringLiteral("embedded database file not found: %1 is not a file").arg(printable(path));
+        return QStringLiteral("embedded database file not found: %1 is not a file")
+            .arg(printable(path));
     }
     if (::access(native.constData(), R_OK) != 0) {
         const int err = errno;
@@ -146,7 +147,8 @@ QString pathProblem(const QString& path, bool folder)
             .arg(printable(path), QString::fromLocal8Bit(std::strerror(err)));
     }
     if (st.st_size == 0) {
-        return QStringLiteral("The database file %1 is damaged: it is empty (0 bytes).").arg(printable(path));
+        return QStringLiteral("The database file %1 is damaged: it is empty (0 bytes).")
+            .arg(printable(path));
     }
     return {};
 }
@@ -171,7 +173,8 @@ QString fileFailure(const QString& path, int code, const QString& detail)
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
     case SQLITE_PERM:
-        return QStringLiteral("The database file %1 is unreadable (%2).").arg(printable(path), detail);
+        return QStringLiteral("The database file %1 is unreadable (%2).")
+            .arg(printable(path), detail);
     default:
         return {};
     }
@@ -185,10 +188,10 @@ QString fileOf(sqlite3* h, const QString& schema)
 
 void attach(sqlite3* h, const QString& path, const QString& schema)
 {
-    const QByteArray sql = QStringLiteral("ATTACH DATABASE '%1' AS %2")
-                               .arg(QString(fileUri(path)).replace(u'\'', QStringLiteral("''")),
-                                    schema)
-                               .toUtf8();
+    const QByteArray sql =
+        QStringLiteral("ATTACH DATABASE '%1' AS %2")
+            .arg(QString(fileUri(path)).replace(u'\'', QStringLiteral("''")), schema)
+            .toUtf8();
     if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         const int code = sqlite3_extended_errcode(h);
         const QString detail = QString::fromUtf8(sqlite3_errmsg(h));
@@ -204,7 +207,6 @@ void exec(QSqlDatabase& db, const QString& sql)
         throw DatabaseError(q.lastError().text().toStdString());
     }
 }
-
 
 void checkLogin(SessionState* s, const QString& user, const QString& password)
 {
@@ -224,7 +226,8 @@ void checkLogin(SessionState* s, const QString& user, const QString& password)
         ok = hashPassword(text(0), password) == text(1);
     }
     // A read error is not a wrong password: it must not send the user looking for one.
-    const int code = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(s->db);
+    const int code =
+        rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(s->db);
     const QString detail = QString::fromUtf8(sqlite3_errmsg(s->db));
     sqlite3_finalize(stmt);
     if (code != SQLITE_OK) {
@@ -370,8 +373,8 @@ QString damagedFileError(const QSqlDatabase& db, int code, const QString& detail
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(stmt);
             if (rc == SQLITE_ROW) {
-                result = QString::fromUtf8(
-                    reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+                result =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
             }
         }
         const int failCode = rc == SQLITE_ROW ? SQLITE_OK : sqlite3_extended_errcode(h);
@@ -388,9 +391,9 @@ QString damagedFileError(const QSqlDatabase& db, int code, const QString& detail
     }
     --s->internal;
     if (found.isEmpty() && primary != SQLITE_READONLY) {
-        found = QStringLiteral("The embedded database in %1 is damaged or unreadable (%2).")
-                    .arg(printable(QFileInfo(fileOf(h, systemSchemaName())).absolutePath()),
-                         detail);
+        found =
+            QStringLiteral("The embedded database in %1 is damaged or unreadable (%2).")
+                .arg(printable(QFileInfo(fileOf(h, systemSchemaName())).absolutePath()), detail);
     }
     return found;
 }

@@ -9,10 +9,12 @@
 
 #include <stdexcept>
 
-namespace erpdb {
+namespace erpdb
+{
 
 // A database error with the text the user should see (Oracle-like where Oracle would fail).
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
@@ -32,8 +34,8 @@ QString embeddedFolder(const QString& serverName);
 // in-memory VORLA with the key-list table, DUAL, the Oracle built-ins and the ERP routines.
 // Throws DatabaseError ("ORA-01017: invalid username/password; logon denied" on a bad login).
 // The caller owns the connection and removes it with QSqlDatabase::removeDatabase.
-QSqlDatabase openEmbedded(const QString& connectionName, const QString& folder,
-                          const QString& user, const QString& password);
+QSqlDatabase openEmbedded(const QString& connectionName, const QString& folder, const QString& user,
+                          const QString& password);
 
 // True for a connection opened by openEmbedded.
 bool isEmbedded(const QSqlDatabase& db);

@@ -107,8 +107,9 @@ TEST_F(HostScriptTest, WrongPasswordPrintsTheOracleErrorAndNoPassword)
 // from stars, no company code beyond 64 bits.
 TEST_F(HostScriptTest, OddSettingsReachTheTerminalEscapedAndWhole)
 {
-    write("escape.txt", testdemo::settings(QStringLiteral("/nao/existe\x1b[2J\x1b]0;x\x07"),
-                                           "SERVER NAME=sqlite:/nao/existe\x1b[2J\x1b]0;x\x07\r\n"));
+    write("escape.txt",
+          testdemo::settings(QStringLiteral("/nao/existe\x1b[2J\x1b]0;x\x07"),
+                             "SERVER NAME=sqlite:/nao/existe\x1b[2J\x1b]0;x\x07\r\n"));
     write("short.txt", testdemo::settings(testdemo::folder(), "PASSWORD=e\r\n"));
     const HostRun r = run("load\n"
                           "!DBSyncXE escape.txt\n"
@@ -123,8 +124,8 @@ TEST_F(HostScriptTest, OddSettingsReachTheTerminalEscapedAndWhole)
     EXPECT_FALSE(r.output.contains(QChar(0x07))) << r.output.toStdString();
     EXPECT_TRUE(r.output.contains(QStringLiteral("/nao/existe\\e[2J\\e]0;x\\x07")))
         << r.output.toStdString();
-    EXPECT_TRUE(r.output.contains(
-        QStringLiteral("ORA-01017: invalid username/password; logon denied")))
+    EXPECT_TRUE(
+        r.output.contains(QStringLiteral("ORA-01017: invalid username/password; logon denied")))
         << r.output.toStdString();
 }
 

@@ -865,15 +865,16 @@ TEST(DemoGeneratorCommandLine, theLastDayAcceptedWritesNoYearBeyond9999)
     QString latest;
     for (const QString& schema : schemaFiles()) {
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(tmp.filePath("erp/" + schema + ".db")),
-                                  &db, SQLITE_OPEN_READONLY, nullptr),
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(tmp.filePath("erp/" + schema + ".db")), &db,
+                                  SQLITE_OPEN_READONLY, nullptr),
                   SQLITE_OK);
         QList<QPair<QString, QString>> columns;
         sqlite3_stmt* list = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
-                           "WHERE m.type = 'table'",
-                           -1, &list, nullptr);
+        sqlite3_prepare_v2(
+            db,
+            "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+            "WHERE m.type = 'table'",
+            -1, &list, nullptr);
         auto text = [](sqlite3_stmt* q, int column) {
             return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, column)));
         };
@@ -884,9 +885,10 @@ TEST(DemoGeneratorCommandLine, theLastDayAcceptedWritesNoYearBeyond9999)
         for (const auto& [table, column] : columns) {
             // The latest date-time of four-digit years, and how many have five digits or more.
             const QString sql =
-                QStringLiteral("SELECT MAX(CASE WHEN \"%2\" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-*' "
-                               "THEN \"%2\" END), SUM(\"%2\" GLOB '[0-9][0-9][0-9][0-9][0-9]*-*') "
-                               "FROM \"%1\" WHERE typeof(\"%2\") = 'text'")
+                QStringLiteral(
+                    "SELECT MAX(CASE WHEN \"%2\" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-*' "
+                    "THEN \"%2\" END), SUM(\"%2\" GLOB '[0-9][0-9][0-9][0-9][0-9]*-*') "
+                    "FROM \"%1\" WHERE typeof(\"%2\") = 'text'")
                     .arg(table, column);
             sqlite3_stmt* q = nullptr;
             ASSERT_EQ(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &q, nullptr), SQLITE_OK)
@@ -910,8 +912,8 @@ TEST(DemoGeneratorCommandLine, anInterruptRemovesTheStagingFolder)
     for (const int signal : {SIGTERM, SIGINT}) {
         QTemporaryDir tmp;
         QProcess p;
-        p.start(tool, {"--out", tmp.filePath("erp"), "--animals", "1000000", "--date",
-                       "2026-12-15"});
+        p.start(tool,
+                {"--out", tmp.filePath("erp"), "--animals", "1000000", "--date", "2026-12-15"});
         ASSERT_TRUE(p.waitForStarted());
         // Wait until the staging folder holds a file, so that the signal finds work under way.
         bool writing = false;

@@ -74,9 +74,8 @@ protected:
     }
     QString connectError(const QString& folder)
     {
-        return databaseErrorOf([&] {
-            module.Connect(session::SettingsText::parse(testdemo::settings(folder)));
-        });
+        return databaseErrorOf(
+            [&] { module.Connect(session::SettingsText::parse(testdemo::settings(folder))); });
     }
     QString openError(const QString& sql)
     {
@@ -116,7 +115,8 @@ TEST_F(DamagedDbTest, PermissionReadErrorIsADatabaseErrorNotADenial)
     ASSERT_EQ(connectError(folder), QStringLiteral("no error"));
     const QString error =
         openError(QStringLiteral("SELECT VORLA.PERMISSAO_EMPRESA(1) AS P FROM DUAL"));
-    EXPECT_TRUE(error.contains(file(folder, "SYS") + QStringLiteral(" is damaged"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(file(folder, "SYS") + QStringLiteral(" is damaged")))
+        << error.toStdString();
 }
 
 TEST_F(DamagedDbTest, ADamagedTableIsNamedWhenItIsRead)
@@ -124,8 +124,7 @@ TEST_F(DamagedDbTest, ADamagedTableIsNamedWhenItIsRead)
     const QString folder = freshCopy();
     testsupport::zeroTablePage(file(folder, "VORLA_PEC"), QStringLiteral("REGISTRO_ABATE"));
     ASSERT_EQ(connectError(folder), QStringLiteral("no error"));
-    const QString error =
-        openError(QStringLiteral("SELECT * FROM VORLA_PEC.REGISTRO_ABATE"));
+    const QString error = openError(QStringLiteral("SELECT * FROM VORLA_PEC.REGISTRO_ABATE"));
     EXPECT_TRUE(error.contains(file(folder, "VORLA_PEC") + QStringLiteral(" is damaged")))
         << error.toStdString();
 }
@@ -138,8 +137,8 @@ TEST_F(DamagedDbTest, DamagedFilesAreNamedWhenConnecting)
         std::function<void(const QString& path)> damage;
         const char* says;
     } cases[] = {
-        {"an empty file", "VORLA_PEC",
-         [](const QString& path) { QFile::resize(path, 0); }, " is damaged: it is empty"},
+        {"an empty file", "VORLA_PEC", [](const QString& path) { QFile::resize(path, 0); },
+         " is damaged: it is empty"},
         {"a file that is no database", "VORLA_MAT",
          [](const QString& path) {
              QFile f(path);
@@ -156,7 +155,8 @@ TEST_F(DamagedDbTest, DamagedFilesAreNamedWhenConnecting)
         const QString path = file(folder, c.schema);
         c.damage(path);
         const QString error = connectError(folder);
-        EXPECT_TRUE(error.contains(path + QString::fromLatin1(c.says))) << c.name << ": " << error.toStdString();
+        EXPECT_TRUE(error.contains(path + QString::fromLatin1(c.says)))
+            << c.name << ": " << error.toStdString();
         EXPECT_FALSE(error.contains(QStringLiteral("ORA-01017"))) << c.name;
         EXPECT_FALSE(module.DBXConnection()->connected()) << c.name;
     }
@@ -181,7 +181,8 @@ TEST_F(DamagedDbTest, AHotJournalIsNamed)
     const QString target = file(folder, "VORLA_PEC");
     QFile::remove(target);
     ASSERT_TRUE(QFile::copy(path, target));
-    ASSERT_TRUE(QFile::copy(path + QStringLiteral("-journal"), target + QStringLiteral("-journal")));
+    ASSERT_TRUE(
+        QFile::copy(path + QStringLiteral("-journal"), target + QStringLiteral("-journal")));
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 
@@ -204,12 +205,14 @@ TEST_F(DamagedDbTest, AFolderWithoutSearchPermissionIsUnreadableNotMissing)
         ::close(out[0]);
         QByteArray text = "cannot drop privileges";
         if (::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0)) {
-            text = databaseErrorOf([&] {
-                       erpdb::openEmbedded(QStringLiteral("unreadable"), folder,
-                                           QStringLiteral("QUALIDADE"), QStringLiteral("qualidade"));
-                   }).toUtf8();
+            text =
+                databaseErrorOf([&] {
+                    erpdb::openEmbedded(QStringLiteral("unreadable"), folder,
+                                        QStringLiteral("QUALIDADE"), QStringLiteral("qualidade"));
+                }).toUtf8();
         }
-        [[maybe_unused]] const auto written = ::write(out[1], text.constData(), size_t(text.size()));
+        [[maybe_unused]] const auto written =
+            ::write(out[1], text.constData(), size_t(text.size()));
         ::_exit(0);
     }
     ::close(out[1]);

@@ -52,10 +52,10 @@ TEST(Redaction, SecretsAreMaskedWhereTheyStandAndNowhereElse)
 
 TEST(Redaction, ServerNamesShowTheirControlCharactersEscaped)
 {
-    EXPECT_EQ(session::displayServerName(QStringLiteral("\x1b[2J\x1b]0;x\x07" "db\r\n")),
+    EXPECT_EQ(session::displayServerName(QStringLiteral("\x1b[2J\x1b]0;x\x07"
+                                                        "db\r\n")),
               QStringLiteral("\\e[2J\\e]0;x\\x07db\\r\\n"));
-    EXPECT_EQ(session::displayServerName(QStringLiteral("a\\b\tc")),
-              QStringLiteral("a\\\\b\\tc"))
+    EXPECT_EQ(session::displayServerName(QStringLiteral("a\\b\tc")), QStringLiteral("a\\\\b\\tc"))
         << "once escapes appear, a backslash of the name is doubled";
     EXPECT_EQ(session::displayServerName(QStringLiteral("C:\\x")), QStringLiteral("C:\\x"))
         << "a name without control characters is shown as it is";

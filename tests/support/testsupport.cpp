@@ -6,7 +6,8 @@
 
 #include <stdexcept>
 
-namespace testsupport {
+namespace testsupport
+{
 
 QString sourcePath(const QString& relative)
 {

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // Folder of the source tree and of the build tree, for fixtures and built tools.
 QString sourcePath(const QString& relative);
