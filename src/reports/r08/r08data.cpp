@@ -106,7 +106,7 @@ bool R08Data::dataEmissao(double codigoEmpresa) const
     session::SqlStatement q(*connection_, kSqlDataEmissao);
     q.bind(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa);
     q.exec();
-    return q.query().next() && !q.query().value(0).isNull() && q.query().value(0).toInt() == 1;
+    return q.next() && !q.query().value(0).isNull() && q.query().value(0).toInt() == 1;
 }
 
 } // namespace r08
