@@ -1,6 +1,6 @@
 #include "forms/numedit.h"
 
-#include "recordingmessages.h"
+#include "forms/messages.h"
 #include "waitfor.h"
 
 #include <QLineEdit>
@@ -42,7 +42,7 @@ protected:
         edit->setCursorPosition(pos);
     }
 
-    RecordingMessages messages;
+    forms::MessageRecorder messages;
     QWidget window;
     TNumEdit* edit;
     QLineEdit* other;

@@ -48,7 +48,7 @@ struct PdfReport {
                                   QStringLiteral("Registro de pH"));
         title->font.setPointSizeF(14);
         title->font.setBold(true);
-        title->alignment = Qt::AlignRight;
+        title->alignment = reportengine::Alignment::Right;
         auto* code = header.add<Shape>(QStringLiteral("codeBox"), QRectF(273.6, 13, 10.6, 6.3));
         code->fill = QColor(238, 238, 238);
         code->border = QColor();
@@ -58,14 +58,14 @@ struct PdfReport {
         rule->widthPt = 0.75;
         page = footer.add<SystemVariable>(QStringLiteral("page"), QRectF(268.6, 19.3, 11.1, 3),
                                           SystemVariableType::PageDescription);
-        page->alignment = Qt::AlignRight;
+        page->alignment = reportengine::Alignment::Right;
         Band& detail = report.band(BandKind::Detail, 8);
         detail.add<DataText>(QStringLiteral("seq"), QRectF(2, 1, 20, 4), &data,
                              QStringLiteral("SEQ"));
         auto* box = detail.add<Shape>(QStringLiteral("cell"), QRectF(66.4, 0, 55.8, 8));
         auto* status = detail.add<DataText>(QStringLiteral("status"), QRectF(66.4, 1, 55.8, 4),
                                             &data, QStringLiteral("STATUS"));
-        status->alignment = Qt::AlignHCenter;
+        status->alignment = reportengine::Alignment::Center;
         detail.beforePrint = [this, box, status] {
             const bool red = data.value(QStringLiteral("GRAXARIA")).toInt() == 1;
             box->fill = red ? QColor(255, 0, 0) : QColor(255, 255, 255);

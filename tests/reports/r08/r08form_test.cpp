@@ -147,6 +147,37 @@ TEST_F(R08Form, LotAndChamberSearchesOfferTheDaysRows)
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 
+TEST_F(R08Form, LotAndChamberSearchesBindTheCompanyAndDateInsteadOfWritingThem)
+{
+    for (forms::SelectionList* list : {form->lotes, form->camaras}) {
+        QString statement;
+        int rows = 0;
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<lookup::TF_PesquisaGlobal7Report*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            statement = dialog->statementLines().join('\n');
+            rows = dialog->gridModel().rowCount();
+            dialog->reject();
+        });
+        list->button->click();
+        EXPECT_GT(rows, 0);
+        EXPECT_TRUE(statement.contains(":CODIGO_EMPRESA", Qt::CaseInsensitive));
+        EXPECT_TRUE(statement.contains(":DATA_ABATE", Qt::CaseInsensitive));
+        EXPECT_FALSE(statement.contains("2026")) << "no date written into the statement";
+        EXPECT_FALSE(statement.contains("TO_DATE", Qt::CaseInsensitive));
+    }
+    // Without a date the chamber search binds a null date: no rows, no error.
+    form->cxDateEditDataAbate->clear();
+    int rows = -1;
+    whenModal([&](QWidget* modal) {
+        rows = qobject_cast<lookup::TF_PesquisaGlobal7Report*>(modal)->gridModel().rowCount();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    form->camaras->button->click();
+    EXPECT_EQ(rows, 0);
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
 TEST_F(R08Form, CancelledSearchChangesNothing)
 {
     form->edtCamara()->setPlainText("101");
