@@ -34,6 +34,9 @@ protected:
         edit->setFocus();
         ASSERT_TRUE(edit->hasFocus());
     }
+    // Closing the window takes the focus from the box, which may check its range once more:
+    // a handler must not outlive the test's locals it captured.
+    void TearDown() override { edit->onOutOfRange = nullptr; }
     void type(const QString& keys) { QTest::keyClicks(edit, keys); }
     void putCaret(const QString& text, int pos)
     {

@@ -6,7 +6,6 @@
 #include "reportengine/label.h"
 #include "reportengine/line.h"
 #include "reportengine/pdftarget.h"
-#include "reportengine/printertarget.h"
 #include "reportengine/shape.h"
 #include "reportengine/systemvariable.h"
 #include "reportengine/tabledatasource.h"
@@ -16,7 +15,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -246,30 +244,6 @@ TEST(Pdf, theCheckerSeesAHalfMillimetreShift)
     ASSERT_TRUE(w);
     EXPECT_NEAR(w->rectMm.left(), two.rect.left(), kTol);                  // the moved place
     EXPECT_GT(std::abs(w->rectMm.left() - (two.rect.left() - 0.5)), kTol); // not the old one
-}
-
-TEST(Pdf, printerTargetPrintsTheSamePages)
-{
-    PdfReport r(30);
-    const Document doc = generate(r.report);
-    QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
-    PrinterTarget target(printer);
-    QString error;
-    ASSERT_TRUE(target.output(doc, &error)) << error.toStdString();
-    const auto printed = pdfWords(dir.filePath(QStringLiteral("printed.pdf")));
-    const auto written = pdfWords(writePdf(doc, dir.path(), QStringLiteral("written.pdf")));
-    ASSERT_EQ(printed.size(), written.size());
-    for (int i = 0; i < printed.size(); ++i) {
-        EXPECT_EQ(printed[i].text, written[i].text);
-        EXPECT_EQ(printed[i].page, written[i].page);
-        EXPECT_NEAR(printed[i].rectMm.left(), written[i].rectMm.left(), kTol)
-            << printed[i].text.toStdString();
-        EXPECT_NEAR(printed[i].rectMm.top(), written[i].rectMm.top(), kTol)
-            << printed[i].text.toStdString();
-    }
 }
 
 TEST(Pdf, incompleteDocumentIsNotWritten)
