@@ -49,11 +49,20 @@ struct NumberedRows {
     }
 };
 
-QPrinter* pdfPrinter(QPrinter& printer, const QString& path)
+// Prints doc through the printer target to a PDF file (pages from to to, or all when 0) and
+// reads its words back.
+QVector<PdfWord> printToPdf(const Document& doc, const QString& path, int from = 0, int to = 0)
 {
+    QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    return &printer;
+    if (from > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(from, to);
+    }
+    QString error;
+    EXPECT_TRUE(forms::PrinterTarget(printer).output(doc, &error)) << error.toStdString();
+    return pdfWords(path);
 }
 
 TEST(PrinterTarget, printsTheSamePagesAsThePdfTarget)
@@ -62,11 +71,7 @@ TEST(PrinterTarget, printsTheSamePagesAsThePdfTarget)
     const Document doc = generate(r.report);
     ASSERT_GT(doc.pageCount(), 1);
     QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    forms::PrinterTarget target(*pdfPrinter(printer, dir.filePath(QStringLiteral("printed.pdf"))));
-    QString error;
-    ASSERT_TRUE(target.output(doc, &error)) << error.toStdString();
-    const auto printed = pdfWords(dir.filePath(QStringLiteral("printed.pdf")));
+    const auto printed = printToPdf(doc, dir.filePath(QStringLiteral("printed.pdf")));
     const auto written = pdfWords(writePdf(doc, dir.path(), QStringLiteral("written.pdf")));
     ASSERT_EQ(printed.size(), written.size());
     for (int i = 0; i < printed.size(); ++i) {
@@ -85,15 +90,8 @@ TEST(PrinterTarget, printsOnlyThePageRangeAsked)
     const Document doc = generate(r.report);
     ASSERT_GE(doc.pageCount(), 3);
     QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    pdfPrinter(printer, dir.filePath(QStringLiteral("range.pdf")));
-    printer.setPrintRange(QPrinter::PageRange);
-    printer.setFromTo(2, 2);
-    forms::PrinterTarget target(printer);
-    QString error;
-    ASSERT_TRUE(target.output(doc, &error)) << error.toStdString();
     QStringList printed;
-    for (const PdfWord& w : pdfWords(dir.filePath(QStringLiteral("range.pdf")))) {
+    for (const PdfWord& w : printToPdf(doc, dir.filePath(QStringLiteral("range.pdf")), 2, 2)) {
         EXPECT_EQ(w.page, 0) << "one page printed";
         printed << w.text;
     }
@@ -112,7 +110,9 @@ TEST(PrinterTarget, incompleteDocumentIsNotPrinted)
     Document doc;
     QPrinter printer(QPrinter::HighResolution);
     QTemporaryDir dir;
-    forms::PrinterTarget target(*pdfPrinter(printer, dir.filePath(QStringLiteral("x.pdf"))));
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("x.pdf")));
+    forms::PrinterTarget target(printer);
     QString error;
     EXPECT_FALSE(target.output(doc, &error));
     EXPECT_FALSE(error.isEmpty());

@@ -226,25 +226,28 @@ void TF_RMapeamentoCamaraResfriamentoV6::runSearch(forms::SelectionList& list, C
 
 void TF_RMapeamentoCamaraResfriamentoV6::MontaFiltroProcedencia()
 {
-    state_.filtros.filtrarProcedencia = 0;
-    state_.listaProcedenciaFiltro.clear();
-    const session::KeyListFill fill =
-        session::fillKeyList(session::mainConnection(), key(Chave::Destinos), destinos->lines(),
-                             session::KeyListValues::Text, kTodas);
-    state_.filtros.filtrarProcedencia = fill.count > 0 ? 1 : 0;
-    state_.listaProcedenciaFiltro = fill.header;
+    montaFiltro(Chave::Destinos, *destinos, session::KeyListValues::Text,
+                state_.filtros.filtrarProcedencia, state_.listaProcedenciaFiltro);
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::MontaFiltroLote()
 {
-    state_.filtros.filtrarLote = 0;
-    state_.listaLoteFiltro.clear();
-    // The report header reads "<Todas>" for an empty lot list, unlike the form's label.
+    montaFiltro(Chave::Lotes, *lotes, session::KeyListValues::WholeNumbers,
+                state_.filtros.filtrarLote, state_.listaLoteFiltro);
+}
+
+void TF_RMapeamentoCamaraResfriamentoV6::montaFiltro(Chave chave, const forms::SelectionList& list,
+                                                     session::KeyListValues values, int& flag,
+                                                     QString& text)
+{
+    flag = 0;
+    text.clear();
+    // The report header reads "<Todas>" for an empty list, lots included, unlike the form's
+    // label.
     const session::KeyListFill fill =
-        session::fillKeyList(session::mainConnection(), key(Chave::Lotes), lotes->lines(),
-                             session::KeyListValues::WholeNumbers, kTodas);
-    state_.filtros.filtrarLote = fill.count > 0 ? 1 : 0;
-    state_.listaLoteFiltro = fill.header;
+        session::fillKeyList(session::mainConnection(), key(chave), list.lines(), values, kTodas);
+    flag = fill.count > 0 ? 1 : 0;
+    text = fill.header;
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)

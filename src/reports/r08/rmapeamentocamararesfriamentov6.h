@@ -72,6 +72,10 @@ private:
     void FormShow();
     void MontaFiltroProcedencia();
     void MontaFiltroLote();
+    // Rewrites a filter key from its list; flag tells the statements to filter, text is what
+    // the report header prints.
+    void montaFiltro(Chave chave, const forms::SelectionList& list, session::KeyListValues values,
+                     int& flag, QString& text);
     void runSearch(forms::SelectionList& list, Chave chave, session::KeyListValues values,
                    const QString& sql, const QVariantMap& boundValues);
     // What the lot and chamber searches bind: the selected line's company and the slaughter

@@ -1,7 +1,7 @@
 // The R08 parameter form driven with real key and mouse events on the demo database.
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 
-#include "r08demo.h"
+#include "demodb.h"
 
 #include "forms/dateedit.h"
 #include "forms/messages.h"
@@ -37,7 +37,8 @@ protected:
     void SetUp() override
     {
         session::Global_Library = &library;
-        library.Connect(session::SettingsText::parse(r08test::settingsText()));
+        library.Connect(
+            session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
         search = std::make_unique<lookup::TF_PesquisaGlobal7Report>();
         lookup::F_PesquisaGlobal7Report = search.get();
         form = std::make_unique<TF_RMapeamentoCamaraResfriamentoV6>();
