@@ -85,7 +85,7 @@ struct Synthetic {
                                         QStringLiteral("Registro de pH em Meias Carcaças"));
         title->font.setPointSizeF(14);
         title->font.setBold(true);
-        title->alignment = Qt::AlignRight;
+        title->alignment = reportengine::Alignment::Right;
         header.add<Shape>(QStringLiteral("frame"), QRectF(0, 17.7, 284.3, 12));
         header.add<DataText>(QStringLiteral("camara"), QRectF(28, 20, 100, 4), &chambers,
                              QStringLiteral("DESCRICAO"));
@@ -93,7 +93,7 @@ struct Synthetic {
         footer.add<Line>(QStringLiteral("rule"), QRectF(0, 2, 284.3, 0), Qt::Horizontal);
         auto* page = footer.add<SystemVariable>(QStringLiteral("page"), QRectF(268.6, 3, 11.1, 4),
                                                 SystemVariableType::PageDescription);
-        page->alignment = Qt::AlignRight;
+        page->alignment = reportengine::Alignment::Right;
         footer.add<SystemVariable>(QStringLiteral("date"), QRectF(230, 3, 20, 4),
                                    SystemVariableType::PrintDate);
 
@@ -136,7 +136,7 @@ struct Synthetic {
                                         QRectF(lefts[k] + 0.3, 0.2, widths[k] - 0.6, 2.8), &items,
                                         QString::fromLatin1(fields[k]));
             t->font.setPointSizeF(7);
-            t->alignment = Qt::AlignHCenter;
+            t->alignment = reportengine::Alignment::Center;
             if (k == 5) {
                 t->displayFormat = QStringLiteral("#,0.00;-#,0.00");
             }
@@ -149,7 +149,7 @@ struct Synthetic {
                                              &items, QStringLiteral("STATUS"));
         status->font.setPointSizeF(6);
         status->wrap = WrapMode::Word;
-        status->alignment = Qt::AlignHCenter;
+        status->alignment = reportengine::Alignment::Center;
         row.beforePrint = [this, cell, status] {
             const bool red =
                 !items.value(QStringLiteral("ANOMALIAS")).toString().trimmed().isEmpty();

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,6 +38,9 @@ public:
 
     // Runs while a message is "shown", as a user acting with the box open would.
     std::function<void(const Message&)> onShow;
+
+    // The texts of one kind, in the order shown.
+    QStringList texts(Kind kind) const;
 
     QList<Message> messages;
     int beeps = 0;

@@ -2,10 +2,10 @@
 
 #include "forms/messageservice.h"
 #include "forms/numedit.h"
+#include "forms/printertarget.h"
 #include "forms/reportviewer.h"
 #include "forms/thumbnailmodel.h"
 
-#include "reportengine/printertarget.h"
 #include "reportengine/report.h"
 
 #include <QApplication>
@@ -16,8 +16,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -73,16 +71,13 @@ QFrame* loweredPanel(QWidget* parent, int width, const QString& caption, QHBoxLa
 
 bool defaultPrint(const reportengine::Document& doc, QWidget* parent)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(doc.documentName);
-    QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(1, doc.pageCount());
-    if (dialog.exec() != QDialog::Accepted) {
+    const std::unique_ptr<reportengine::PrintTarget> target =
+        choosePrinter(parent, doc.documentName, doc.pageCount());
+    if (!target) {
         return false;
     }
-    reportengine::PrinterTarget target(printer);
     QString error;
-    if (!target.output(doc, &error)) {
+    if (!target->output(doc, &error)) {
         MessageService::instance().error(parent, error);
         return false;
     }

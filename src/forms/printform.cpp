@@ -2,10 +2,13 @@
 
 #include "forms/messageservice.h"
 #include "forms/previewwindow.h"
+#include "forms/printertarget.h"
+#include "reportengine/report.h"
 #include "session/guard.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -116,6 +119,16 @@ void TCF_Print_Form7::Preview(QObject*, reportengine::Report& Report)
     preview.Execute(Report);
 }
 
+std::unique_ptr<reportengine::PrintTarget>
+TCF_Print_Form7::choosePrintTarget(const reportengine::Report& report)
+{
+    if (printTarget) {
+        return printTarget();
+    }
+    // The dialog comes before the pages are made: it cannot bound the page range.
+    return choosePrinter(this, report.documentName, 0);
+}
+
 void TCF_Print_Form7::ExecutaVisualiza(QObject* Sender)
 {
     runGuarded(EventoVisualizaFilho, Sender);
@@ -139,11 +152,7 @@ void TCF_Print_Form7::runGuarded(const std::function<void(QObject*)>& handler, Q
     QString failure;
     bool failed = false;
     {
-        BotaoClicado = true;
-        struct Release {
-            bool& flag;
-            ~Release() { flag = false; }
-        } release{BotaoClicado};
+        const QScopedValueRollback<bool> running(BotaoClicado, true);
         session::runGuarded([&] { handler(Sender); },
                             [&](const QString& text) {
                                 failure = text;

@@ -5,6 +5,7 @@
 #include "forms/globalform.h"
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -12,8 +13,9 @@ class QToolButton;
 
 namespace reportengine
 {
+class PrintTarget;
 class Report;
-}
+} // namespace reportengine
 
 namespace forms
 {
@@ -53,7 +55,16 @@ public:
     // Shows report in a preview window of its own and returns when the window closes.
     void Preview(QObject* Sender, reportengine::Report& Report);
 
+    // Where "&Imprime" sends the report: by default the printer chosen in the print dialog;
+    // the headless tool gives a PDF file.
+    std::function<std::unique_ptr<reportengine::PrintTarget>()> printTarget;
+
 protected:
+    // The target for printing report, asked before its pages are made; null when the user
+    // cancels the print dialog.
+    std::unique_ptr<reportengine::PrintTarget>
+    choosePrintTarget(const reportengine::Report& report);
+
     bool BotaoClicado = false;
 
 private:

@@ -1,6 +1,7 @@
 #include "lookup/pesquisaglobal7.h"
 
 #include "forms/messages.h"
+#include "forms/waitcursor.h"
 #include "lookup/datasetgridmodel.h"
 #include "session/error.h"
 
@@ -135,7 +136,7 @@ void TF_PesquisaGlobal7::fillFieldList(int DefaultField, int DefaultOperator)
 
 void TF_PesquisaGlobal7::search()
 {
-    WaitCursor wait;
+    forms::WaitCursor wait;
     putSearchWhereLine();
     reopen();
     singleMatchRule();
@@ -148,7 +149,7 @@ void TF_PesquisaGlobal7::DBGrid1TitleClick(int column)
         if (field < 0 || field >= cdsMain.fieldCount()) {
             return;
         }
-        WaitCursor wait;
+        forms::WaitCursor wait;
         putOrderLine(SQL, cdsMain.fieldInfo(field).name);
         reopen();
     });

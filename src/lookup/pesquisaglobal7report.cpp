@@ -1,6 +1,7 @@
 #include "lookup/pesquisaglobal7report.h"
 
 #include "forms/messages.h"
+#include "forms/waitcursor.h"
 #include "lookup/datasetgridmodel.h"
 #include "session/error.h"
 #include "session/guard.h"
@@ -15,7 +16,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QTableView>
@@ -142,10 +145,10 @@ void TF_PesquisaGlobal7Report::LimpaParametros()
 
 void TF_PesquisaGlobal7Report::MontaConsultaBase()
 {
-    cdsMain.close();
+    // Only the text: the statement runs once, when the search has added its lines, since the
+    // caller's statement may be costly (the lot search calls routines on every row).
     SQL = {QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
            kWhereMarker, kOrderMarker};
-    reopen();
 }
 
 std::unique_ptr<QStringList> TF_PesquisaGlobal7Report::Open()
@@ -184,6 +187,7 @@ void TF_PesquisaGlobal7Report::prepare()
     pnlAtivo->setVisible(ativoOn_);
 
     MontaConsultaBase();
+    describe(); // the field list and the grid's columns; the opening search fetches the rows
 
     B_Localiza->show();
     Panel1->show();
@@ -271,7 +275,7 @@ void TF_PesquisaGlobal7Report::search()
         return;
     }
     MontaConsultaBase();
-    WaitCursor wait;
+    forms::WaitCursor wait;
     putSearchWhereLine();
     if (ativoOn_) {
         const QString& column = parametrosPesquisa.nomeCampoAtivo;
@@ -291,11 +295,7 @@ void TF_PesquisaGlobal7Report::search()
 
 void TF_PesquisaGlobal7Report::checkBoxSearch()
 {
-    vAtualizandoCheck = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{vAtualizandoCheck};
+    const QScopedValueRollback<bool> updating(vAtualizandoCheck, true);
     forms::runWithMessages(this, [this] { search(); });
 }
 
@@ -362,14 +362,15 @@ void TF_PesquisaGlobal7Report::showEvent(QShowEvent* event)
 
 void TF_PesquisaGlobal7Report::FormShow()
 {
-    showing_ = true;
-    struct Shown {
-        bool& flag;
-        ~Shown() { flag = false; }
-    } shown{showing_};
+    const QScopedValueRollback<bool> showing(showing_, true);
     vAtualizandoCheck = false;
-    chkAtivos->setChecked(true);
-    chkInativos->setChecked(false);
+    {
+        // The opening search below runs with these states: no search of their own.
+        const QSignalBlocker quietAtivos(chkAtivos);
+        const QSignalBlocker quietInativos(chkInativos);
+        chkAtivos->setChecked(true);
+        chkInativos->setChecked(false);
+    }
     Word_Search->setFocus();
     Word_Search->selectAll();
     B_LocalizaClick();

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -20,6 +21,7 @@ class DataSetGridModel;
 // The call's parameters; every call ends with them back at these defaults.
 struct TParametrosPesquisa {
     QString Sql;                  // the caller's SELECT statement
+    QVariantMap boundValues;      // its parameters' values by name (":CODIGO_EMPRESA")
     QVariant ResultField = 1;     // not read: the returned column is fixed
     QVariant DefaultField = 2;    // 1-based position in the field list as shown
     QVariant DefaultOperator = 3; // 1-based position of the operator ("Contendo")
@@ -75,6 +77,7 @@ protected:
     QTableView* grid() const override { return cxGrid1; }
     void dataReloaded() override;
     bool confirmationHonoured() const override { return !showing_; }
+    QVariantMap boundValues() const override { return parametrosPesquisa.boundValues; }
     int currentDataRow() const override;
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

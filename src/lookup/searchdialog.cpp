@@ -5,7 +5,6 @@
 #include "session/globallibrary.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -62,16 +61,6 @@ bool isPlainEnter(const QKeyEvent* key)
 }
 
 } // namespace
-
-WaitCursor::WaitCursor()
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-WaitCursor::~WaitCursor()
-{
-    QApplication::restoreOverrideCursor();
-}
 
 SearchDialog::SearchDialog(QWidget* parent, const QString& panelName) : QDialog(parent)
 {
@@ -278,6 +267,16 @@ void SearchDialog::Word_SearchChange()
     B_Localiza->setEnabled(!Word_Search->text().isEmpty());
 }
 
+void SearchDialog::loadStatement()
+{
+    cdsMain.setConnection(connection_ ? connection_ : &session::mainConnection());
+    cdsMain.setSql(SQL.join(u'\n'));
+    const QVariantMap values = boundValues();
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        cdsMain.setParam(it.key(), it.value());
+    }
+}
+
 void SearchDialog::reopen()
 {
     cdsMain.close();
@@ -285,9 +284,15 @@ void SearchDialog::reopen()
         SearchDialog* dialog;
         ~Follow() { dialog->dataReloaded(); }
     } follow{this};
-    cdsMain.setConnection(connection_ ? connection_ : &session::mainConnection());
-    cdsMain.setSql(SQL.join(u'\n'));
+    loadStatement();
     cdsMain.open();
+}
+
+void SearchDialog::describe()
+{
+    cdsMain.close();
+    loadStatement();
+    cdsMain.describe();
 }
 
 CaseOption SearchDialog::caseOption() const

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -85,9 +86,15 @@ protected:
     virtual void dataReloaded() = 0;
     // False while the dialog is being shown: a confirmation asked for then is not honoured.
     virtual bool confirmationHonoured() const { return true; }
+    // The values bound to the statement's parameters by name; the caller's statement never
+    // carries them as text.
+    virtual QVariantMap boundValues() const { return {}; }
 
     // Runs SQL on a fresh data set; the grid follows also when it fails.
     void reopen();
+    // The data set takes SQL's columns, with no rows, without running it where the database
+    // allows.
+    void describe();
     // Steps of the search: WHERE line from the search panel, then the single-match rule.
     void putSearchWhereLine();
     void singleMatchRule();
@@ -106,22 +113,13 @@ protected:
     session::DataSet cdsMain;
 
 private:
+    void loadStatement();
     bool handleKey(QObject* target, QKeyEvent* key);
     void buildToolBar();
     void buildSearchPanel(const QString& panelName);
     void buildMenus();
 
     session::DbConnection* connection_ = nullptr;
-};
-
-// Shows the hourglass cursor for its lifetime.
-class WaitCursor
-{
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 } // namespace lookup

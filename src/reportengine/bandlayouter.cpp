@@ -118,17 +118,6 @@ QString BandLayouter::textOf(const TextElement& e) const
     }
 }
 
-quint8 BandLayouter::alignCode(Qt::Alignment a) const
-{
-    if (a & Qt::AlignRight) {
-        return 1;
-    }
-    if (a & Qt::AlignHCenter) {
-        return 2;
-    }
-    return 0;
-}
-
 double BandLayouter::layoutElements(const std::vector<std::unique_ptr<Element>>& elements,
                                     double dx, double dy, std::vector<LaidOp>& out)
 {
@@ -205,7 +194,7 @@ void BandLayouter::layoutText(const TextElement& e, double dx, double dy, std::v
     const QRectF r = e.rect.translated(dx, dy);
     LaidOp l{drawOp(OpKind::Text), e.stretchWithParent, e.anchorBottom};
     l.op.name = doc_.nameId(e.name);
-    l.op.align = alignCode(e.alignment);
+    l.op.align = e.alignment;
     l.op.style = doc_.textStyle(TextMeasurer::layoutFont(e.font), e.color);
     QString text = textOf(e);
     const bool pageText =
@@ -222,9 +211,9 @@ void BandLayouter::layoutText(const TextElement& e, double dx, double dy, std::v
         h = std::max(h, lines.size() * TextMeasurer::lineHeight(e.font));
     } else if (e.autoSize && !pageText) {
         w = TextMeasurer::width(e.font, text);
-        if (l.op.align == 1) {
+        if (l.op.align == Alignment::Right) {
             x = r.right() - w;
-        } else if (l.op.align == 2) {
+        } else if (l.op.align == Alignment::Center) {
             x = r.center().x() - w / 2;
         }
     }

@@ -48,7 +48,6 @@ private:
                     double& bottom);
     void layoutRegion(const Region& r, double dx, double dy, std::vector<LaidOp>& out,
                       double& bottom);
-    quint8 alignCode(Qt::Alignment a) const;
 
     Document& doc_;
     QDateTime printTime_;

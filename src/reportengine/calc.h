@@ -19,7 +19,7 @@ public:
         : TextElement(ElementKind::Calc, std::move(name), rectMm), calcKind(calcKind),
           source(source), field(std::move(field))
     {
-        alignment = Qt::AlignRight;
+        alignment = Alignment::Right;
     }
     CalcKind calcKind;
     DataSource* source;

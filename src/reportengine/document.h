@@ -2,6 +2,8 @@
 // styles, images and element names. Painted by PagePainter.
 #pragma once
 
+#include "reportengine/alignment.h"
+
 #include "reportengine/pagesetup.h"
 
 #include <QColor>
@@ -27,7 +29,7 @@ enum class OpKind : quint8 {
 
 struct DrawOp {
     OpKind kind;
-    quint8 align = 0; // 0 left, 1 right, 2 centre
+    Alignment align = Alignment::Left;
     quint16 style = 0;
     quint32 name = 0; // index into Document::names()
     float x = 0, y = 0, w = 0, h = 0;

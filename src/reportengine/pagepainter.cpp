@@ -73,9 +73,9 @@ void PagePainter::paintText(const DrawOp& op, QPainter& p, double scale, int pag
     if (!penSet_ || penColor_ != style.color) {
         usePen(p, style.color, penSet_ ? penWidth_ : 0, penSet_ ? penCap_ : Qt::SquareCap);
     }
-    const Qt::Alignment h = op.align == 1   ? Qt::AlignRight
-                            : op.align == 2 ? Qt::AlignHCenter
-                                            : Qt::AlignLeft;
+    const Qt::Alignment h = op.align == Alignment::Right    ? Qt::AlignRight
+                            : op.align == Alignment::Center ? Qt::AlignHCenter
+                                                            : Qt::AlignLeft;
     const QRectF box = scaled(op, scale);
     const int flags = int(h | Qt::AlignTop) | Qt::TextDontClip;
     if (!text.contains('\n')) {

@@ -1,26 +1,15 @@
 #include "reportengine/pdftarget.h"
 
 #include "reportengine/document.h"
+#include "reportengine/pagelayout.h"
 #include "reportengine/pagepainter.h"
 
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 
 namespace reportengine
 {
-
-static QPageLayout layoutFor(const PageSetup& setup)
-{
-    const QSizeF paper = setup.paper;
-    const bool landscape = paper.width() > paper.height();
-    const QPageSize size(landscape ? paper.transposed() : paper, QPageSize::Millimeter);
-    // Zero margins: the engine places everything itself, margins included.
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
 
 bool PdfTarget::output(const Document& doc, QString* error)
 {
@@ -42,7 +31,7 @@ bool PdfTarget::output(const Document& doc, QString* error)
         writer.setResolution(1200);
         writer.setTitle(doc.documentName);
         writer.setCreator(QStringLiteral("rastro"));
-        writer.setPageLayout(layoutFor(doc.pageSetup()));
+        writer.setPageLayout(pageLayoutFor(doc.pageSetup()));
         QPainter painter;
         if (!painter.begin(&writer)) {
             file.cancelWriting();

@@ -18,7 +18,7 @@ struct Font {
 
 template <class Container>
 Label* label(Container& c, const QString& name, QRectF r, const QString& caption, Font f = {},
-             Qt::Alignment align = Qt::AlignLeft)
+             Alignment align = Alignment::Left)
 {
     auto* l = c.template add<Label>(name, r, caption);
     l->font.setPointSizeF(f.size);
@@ -29,7 +29,7 @@ Label* label(Container& c, const QString& name, QRectF r, const QString& caption
 
 template <class Container>
 DataText* dbText(Container& c, const QString& name, QRectF r, DataSource* source,
-                 const QString& field, Font f = {}, Qt::Alignment align = Qt::AlignLeft)
+                 const QString& field, Font f = {}, Alignment align = Alignment::Left)
 {
     auto* t = c.template add<DataText>(name, r, source, field);
     t->font.setPointSizeF(f.size);

@@ -1,6 +1,8 @@
 // Common part of the elements that print a text: font, colour, alignment, wrapping, sizing.
 #pragma once
 
+#include "reportengine/alignment.h"
+
 #include "reportengine/element.h"
 
 #include <QColor>
@@ -24,7 +26,7 @@ public:
     // Font family, size in points, bold and italic are what count.
     QFont font;
     QColor color = Qt::black;
-    Qt::Alignment alignment = Qt::AlignLeft;
+    Alignment alignment = Alignment::Left;
     WrapMode wrap = WrapMode::None;
     // Without wrapping: the width follows the text (to the right, or leftwards when
     // right-aligned), so the text is never clipped.

@@ -1,5 +1,6 @@
 #include "session/clausulain.h"
 
+#include "session/delimitedtext.h"
 #include "session/error.h"
 #include "session/globallibrary.h"
 #include "session/sqlstatement.h"
@@ -94,6 +95,28 @@ void InsereClausulaIn(DbConnection& connection, int Chave, const ClausulaValor& 
 void InsereClausulaIn(int Chave, const ClausulaValor& Valor)
 {
     InsereClausulaIn(mainConnection(), Chave, Valor);
+}
+
+KeyListFill fillKeyList(DbConnection& connection, int Chave, const QStringList& lines,
+                        KeyListValues values, const QString& emptyText)
+{
+    LimpaClausulaIn(connection, Chave);
+    KeyListFill fill;
+    QStringList added;
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty()) {
+            continue;
+        }
+        if (values == KeyListValues::WholeNumbers) {
+            InsereClausulaIn(connection, Chave, qint32(StrToInt(line)));
+        } else {
+            InsereClausulaIn(connection, Chave, line);
+        }
+        added.append(line);
+    }
+    fill.count = int(added.size());
+    fill.header = added.isEmpty() ? emptyText : added.join(QStringLiteral(", "));
+    return fill;
 }
 
 } // namespace session

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <variant>
@@ -54,5 +55,23 @@ void LimpaClausulaIn(int Chave); // on Global_Library's connection
 // throws session::Error "Tipo de dado inválido!" before anything runs.
 void InsereClausulaIn(DbConnection& connection, int Chave, const ClausulaValor& Valor);
 void InsereClausulaIn(int Chave, const ClausulaValor& Valor);
+
+// How a list's lines are stored under its key.
+enum class KeyListValues {
+    Text,        // each line as typed, in CARACTER
+    WholeNumbers // each line converted to a whole number, in NUMERO
+};
+
+struct KeyListFill {
+    int count = 0;  // the values written
+    QString header; // the lines as typed joined with ", ", or the empty-list text
+};
+
+// Rewrites key Chave from a list's lines: clears the key, then adds every line whose trimmed
+// text is not empty, first to last. With WholeNumbers a line that is not a whole number stops
+// the work with the conversion error "'<line>' is not a valid integer value"; the values
+// added before it stay under the key. The header is emptyText when no value was added.
+KeyListFill fillKeyList(DbConnection& connection, int Chave, const QStringList& lines,
+                        KeyListValues values, const QString& emptyText);
 
 } // namespace session

@@ -56,6 +56,21 @@ void DataSet::open()
     row_ = 0;
 }
 
+void DataSet::describe()
+{
+    close();
+    if (!connection_) {
+        throw Error(QStringLiteral("The data set has no database connection."));
+    }
+    SqlStatement statement(*connection_, sql_);
+    for (const QString& p : paramNames_) {
+        statement.bind(p, params_.value(p.toUpper()));
+    }
+    table_ = ResultTable::describe(statement);
+    open_ = true;
+    row_ = 0;
+}
+
 void DataSet::close()
 {
     open_ = false;

@@ -34,6 +34,10 @@ public:
     // Runs the statement and reads all its rows; the cursor is on the first row. Does nothing
     // when already open. Throws the database's error and leaves the data set closed.
     void open();
+    // Opens the data set with the statement's columns and no rows, without running the
+    // statement where the database allows it (the embedded one; others run it and fetch no
+    // row). Throws the database's error and leaves the data set closed.
+    void describe();
     void close();
     bool isOpen() const { return open_; }
 

@@ -286,6 +286,45 @@ ResultTable ResultTable::fetch(SqlStatement& statement)
     return table;
 }
 
+ResultTable ResultTable::describe(SqlStatement& statement)
+{
+    ResultTable table;
+    const QSqlQuery& q = statement.query();
+    sqlite3_stmt* stmt = nullptr;
+    if (q.driver() && q.driver()->dbmsType() == QSqlDriver::SQLite) {
+        const QVariant handle = q.result()->handle();
+        stmt = handle.isValid() ? *static_cast<sqlite3_stmt* const*>(handle.constData()) : nullptr;
+    }
+    QStringList names;
+    if (stmt) {
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            // Named as the driver names the fetched columns: no quotes, no table prefix.
+            QString name = QString::fromUtf8(sqlite3_column_name(stmt, i)).remove(u'"');
+            names.append(name.mid(name.lastIndexOf(u'.') + 1));
+        }
+    } else {
+        statement.exec();
+        const QSqlRecord record = statement.query().record();
+        for (int i = 0; i < record.count(); ++i) {
+            names.append(record.fieldName(i));
+        }
+    }
+    const QList<QString> declared = declaredTypes(statement, int(names.size()));
+    const QSet<QString> quoted = quotedIdentifiers(statement.executedSql());
+    for (int i = 0; i < names.size(); ++i) {
+        Column c;
+        c.name = quoted.contains(names.at(i)) ? names.at(i) : names.at(i).toUpper();
+        if (!typeFromDeclaration(declared.value(i), &c.type)) {
+            c.type = FieldType::String;
+        }
+        table.columns_.append(c);
+        if (!table.index_.contains(c.name.toUpper())) {
+            table.index_.insert(c.name.toUpper(), i);
+        }
+    }
+    return table;
+}
+
 int ResultTable::columnIndex(const QString& name) const
 {
     return index_.value(name.toUpper(), -1);

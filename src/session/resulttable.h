@@ -38,6 +38,9 @@ public:
     // Reads every row of the executed statement. Throws session::Error when a value cannot be
     // delivered as its column's type (e.g. a DATE column holding "tomorrow").
     static ResultTable fetch(SqlStatement& statement);
+    // The columns of a prepared statement and no rows. The embedded database tells them
+    // without running the statement; other databases run it (fetching no row).
+    static ResultTable describe(SqlStatement& statement);
 
     int rowCount() const { return int(rows_.size()); }
     int columnCount() const { return int(columns_.size()); }

@@ -1,6 +1,6 @@
 #include "forms/numedit.h"
 
-#include "recordingmessages.h"
+#include "forms/messages.h"
 #include "waitfor.h"
 
 #include <QLineEdit>
@@ -34,6 +34,9 @@ protected:
         edit->setFocus();
         ASSERT_TRUE(edit->hasFocus());
     }
+    // Closing the window takes the focus from the box, which may check its range once more:
+    // a handler must not outlive the test's locals it captured.
+    void TearDown() override { edit->onOutOfRange = nullptr; }
     void type(const QString& keys) { QTest::keyClicks(edit, keys); }
     void putCaret(const QString& text, int pos)
     {
@@ -42,7 +45,7 @@ protected:
         edit->setCursorPosition(pos);
     }
 
-    RecordingMessages messages;
+    forms::MessageRecorder messages;
     QWidget window;
     TNumEdit* edit;
     QLineEdit* other;

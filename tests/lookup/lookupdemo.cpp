@@ -10,14 +10,9 @@
 namespace lookuptest
 {
 
-const QString& demoFolder()
-{
-    return testdemo::folder();
-}
-
 DemoSession::DemoSession() : module_(std::make_unique<session::TGlobal_Library>())
 {
-    module_->Connect(session::SettingsText::parse(testdemo::settings(demoFolder())));
+    module_->Connect(session::SettingsText::parse(testdemo::settings(testdemo::folder())));
     session::Global_Library = module_.get();
 }
 

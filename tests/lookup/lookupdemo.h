@@ -1,5 +1,4 @@
-// The embedded demo database, made once per test process, and a session on it; and a way to
-// act on a modal dialog while it is shown.
+// A session on the small demo database, and a way to act on a modal dialog while it is shown.
 #pragma once
 
 #include "session/globallibrary.h"
@@ -16,9 +15,6 @@
 
 namespace lookuptest
 {
-
-// Folder of a small demo database (deleted when the process ends).
-const QString& demoFolder();
 
 // A session module connected to the demo database as the demo user (company 1), installed as
 // the library's Global_Library while it lives.

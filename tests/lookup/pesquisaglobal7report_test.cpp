@@ -6,12 +6,15 @@
 #include "lookup/datasetgridmodel.h"
 #include "lookup/pesquisaglobal7report.h"
 #include "session/dataset.h"
+#include "session/dbconnection.h"
+#include "session/globallibrary.h"
 #include "session/sqlstatement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -90,6 +93,7 @@ protected:
         EXPECT_TRUE(p.nomeCampoAtivo.isEmpty());
         EXPECT_EQ(p.Style, lookup::pgWordSearch);
         EXPECT_FALSE(p.utilizaMultiplasSelecao);
+        EXPECT_TRUE(p.boundValues.isEmpty());
     }
 
     lookuptest::DemoSession session;
@@ -343,6 +347,72 @@ TEST_F(ReportSearchTest, APreparationErrorIsShownAndEndsAsACancel)
         expectDefaults();
         EXPECT_FALSE(dialog.isVisible());
     }
+}
+
+// Issue 14: the caller's statement may call routines on every row; it runs once when the
+// dialog opens and once per search.
+TEST_F(ReportSearchTest, TheStatementRunsOncePerOpeningAndPerSearch)
+{
+    session::DbConnection& connection = session::mainConnection();
+    int runs = 0;
+    connection.statementObserver = [&runs](const QString& sql) {
+        if (sql.contains(QStringLiteral("vorla_pec.destino_abate d"))) {
+            ++runs;
+        }
+    };
+    struct Unobserve {
+        session::DbConnection& connection;
+        ~Unobserve() { connection.statementObserver = nullptr; }
+    } unobserve{connection};
+    int onOpening = -1;
+    int afterSearch = -1;
+    int afterCheckBox = -1;
+    int afterMarkButtons = -1;
+    whenShown(&dialog, [&] {
+        onOpening = runs;
+        searchFor(QString()); // every row: no single match that would confirm
+        afterSearch = runs;
+        QTest::mouseClick(dialog.chkInativos, Qt::LeftButton);
+        afterCheckBox = runs;
+        dialog.b_SelecionarTodosClick();
+        dialog.b_InverterSelecaoClick();
+        afterMarkButtons = runs;
+    });
+    {
+        // The previous call's states: the opening resets them without searching for each.
+        const QSignalBlocker quietAtivos(dialog.chkAtivos);
+        const QSignalBlocker quietInativos(dialog.chkInativos);
+        dialog.chkAtivos->setChecked(false);
+        dialog.chkInativos->setChecked(true);
+    }
+    runs = 0;
+    multi();
+    dialog.Open();
+    EXPECT_EQ(onOpening, 1);
+    EXPECT_EQ(afterSearch, 2);
+    EXPECT_EQ(afterCheckBox, 3);
+    EXPECT_EQ(afterMarkButtons, 3);
+}
+
+TEST_F(ReportSearchTest, BoundValuesReachTheStatementAndAreNotWrittenIntoIt)
+{
+    const QString sql = QStringLiteral(
+        "select 0 SEL, d.sigla \"Destino\", d.descricao \"Descrição\", d.ativo "
+        "from vorla_pec.destino_abate d where d.tipo_destino = :TIPO order by prioridade");
+    QStringList lines;
+    QStringList values;
+    whenShown(&dialog, [&] {
+        lines = dialog.statementLines();
+        values = shownValues();
+    });
+    multi(sql);
+    dialog.parametrosPesquisa.boundValues = {{QStringLiteral("TIPO"), QStringLiteral("P")}};
+    dialog.Open();
+    EXPECT_EQ(values, kActive);
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.at(1), sql) << "the caller's lines as given, markers included";
+    expectDefaults();
+    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 TEST_F(ReportSearchTest, ValuesAlreadyListedAreLeftOutThroughTheKeyList)

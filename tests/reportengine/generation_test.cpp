@@ -53,7 +53,7 @@ struct PagedReport {
         auto* page =
             footer.add<SystemVariable>(QStringLiteral("pageDesc"), QRectF(273.2, 2, 11.1, 5),
                                        SystemVariableType::PageDescription);
-        page->alignment = Qt::AlignRight;
+        page->alignment = reportengine::Alignment::Right;
         Band& detail = report.band(BandKind::Detail, 10);
         detail.add<DataText>(QStringLiteral("n"), QRectF(5, 1, 20, 5), &data, QStringLiteral("N"));
     }

@@ -133,7 +133,7 @@ TEST(Layout, textSizedToItsContent)
     Band& title = report.band(BandKind::Title, 10);
     auto* right = title.add<Label>(QStringLiteral("right"), QRectF(200, 0, 10, 4),
                                    QStringLiteral("Inspeção Federal SIF 1234"));
-    right->alignment = Qt::AlignRight;
+    right->alignment = reportengine::Alignment::Right;
     right->autoSize = true;
     auto* left = title.add<Label>(QStringLiteral("left"), QRectF(28, 5, 5, 4),
                                   QStringLiteral("<Todas>, 12, 13"));

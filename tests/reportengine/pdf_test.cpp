@@ -6,7 +6,6 @@
 #include "reportengine/label.h"
 #include "reportengine/line.h"
 #include "reportengine/pdftarget.h"
-#include "reportengine/printertarget.h"
 #include "reportengine/shape.h"
 #include "reportengine/systemvariable.h"
 #include "reportengine/tabledatasource.h"
@@ -16,7 +15,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -48,7 +46,7 @@ struct PdfReport {
                                   QStringLiteral("Registro de pH"));
         title->font.setPointSizeF(14);
         title->font.setBold(true);
-        title->alignment = Qt::AlignRight;
+        title->alignment = reportengine::Alignment::Right;
         auto* code = header.add<Shape>(QStringLiteral("codeBox"), QRectF(273.6, 13, 10.6, 6.3));
         code->fill = QColor(238, 238, 238);
         code->border = QColor();
@@ -58,14 +56,14 @@ struct PdfReport {
         rule->widthPt = 0.75;
         page = footer.add<SystemVariable>(QStringLiteral("page"), QRectF(268.6, 19.3, 11.1, 3),
                                           SystemVariableType::PageDescription);
-        page->alignment = Qt::AlignRight;
+        page->alignment = reportengine::Alignment::Right;
         Band& detail = report.band(BandKind::Detail, 8);
         detail.add<DataText>(QStringLiteral("seq"), QRectF(2, 1, 20, 4), &data,
                              QStringLiteral("SEQ"));
         auto* box = detail.add<Shape>(QStringLiteral("cell"), QRectF(66.4, 0, 55.8, 8));
         auto* status = detail.add<DataText>(QStringLiteral("status"), QRectF(66.4, 1, 55.8, 4),
                                             &data, QStringLiteral("STATUS"));
-        status->alignment = Qt::AlignHCenter;
+        status->alignment = reportengine::Alignment::Center;
         detail.beforePrint = [this, box, status] {
             const bool red = data.value(QStringLiteral("GRAXARIA")).toInt() == 1;
             box->fill = red ? QColor(255, 0, 0) : QColor(255, 255, 255);
@@ -246,30 +244,6 @@ TEST(Pdf, theCheckerSeesAHalfMillimetreShift)
     ASSERT_TRUE(w);
     EXPECT_NEAR(w->rectMm.left(), two.rect.left(), kTol);                  // the moved place
     EXPECT_GT(std::abs(w->rectMm.left() - (two.rect.left() - 0.5)), kTol); // not the old one
-}
-
-TEST(Pdf, printerTargetPrintsTheSamePages)
-{
-    PdfReport r(30);
-    const Document doc = generate(r.report);
-    QTemporaryDir dir;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
-    PrinterTarget target(printer);
-    QString error;
-    ASSERT_TRUE(target.output(doc, &error)) << error.toStdString();
-    const auto printed = pdfWords(dir.filePath(QStringLiteral("printed.pdf")));
-    const auto written = pdfWords(writePdf(doc, dir.path(), QStringLiteral("written.pdf")));
-    ASSERT_EQ(printed.size(), written.size());
-    for (int i = 0; i < printed.size(); ++i) {
-        EXPECT_EQ(printed[i].text, written[i].text);
-        EXPECT_EQ(printed[i].page, written[i].page);
-        EXPECT_NEAR(printed[i].rectMm.left(), written[i].rectMm.left(), kTol)
-            << printed[i].text.toStdString();
-        EXPECT_NEAR(printed[i].rectMm.top(), written[i].rectMm.top(), kTol)
-            << printed[i].text.toStdString();
-    }
 }
 
 TEST(Pdf, incompleteDocumentIsNotWritten)

@@ -181,7 +181,7 @@ TEST(SubReport, gridAcrossThenDownGrowsItsHostBand)
     auto* lote = c.band(BandKind::Detail, 4.8)
                      .add<DataText>(QStringLiteral("lote"), QRectF(0.8, 0, 3.2, 4.8), &lots,
                                     QStringLiteral("LOTE"));
-    lote->alignment = Qt::AlignRight;
+    lote->alignment = reportengine::Alignment::Right;
     report.band(BandKind::Detail, 5)
         .add<Label>(QStringLiteral("after"), QRectF(0, 0, 10, 4), QStringLiteral("x"));
     const Document doc = generate(report);

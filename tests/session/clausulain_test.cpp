@@ -120,6 +120,60 @@ TEST_F(ClausulaInTest, EmptyTextIsStoredAsNull)
     EXPECT_EQ(q.field(QStringLiteral("N")).toInt(), 1);
 }
 
+TEST_F(ClausulaInTest, FillingAKeyFromListLines)
+{
+    const struct {
+        const char* name;
+        QStringList lines;
+        session::KeyListValues values;
+        QStringList rows;
+        int count;
+        QString header;
+        QString error; // empty: no error
+    } cases[] = {
+        {"no lines", {}, session::KeyListValues::Text, {}, 0, "<Todas>", {}},
+        {"blank lines only", {"", "  ", "\t"}, session::KeyListValues::Text, {}, 0, "<Todas>", {}},
+        {"texts kept as typed, blanks skipped",
+         {" UE", "", "CO "},
+         session::KeyListValues::Text,
+         {"| UE|", "|CO |"},
+         2,
+         " UE, CO ",
+         {}},
+        {"whole numbers, leading blanks accepted",
+         {"12", "  3", "-4"},
+         session::KeyListValues::WholeNumbers,
+         {"-4||", "3||", "12||"},
+         3,
+         "12,   3, -4",
+         {}},
+        {"a line that is no whole number stops, earlier values stay",
+         {"5", "6 ", "7"},
+         session::KeyListValues::WholeNumbers,
+         {"5||"},
+         0,
+         {},
+         "'6 ' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        session::InsereClausulaIn(4, qint32(99)); // the key is rewritten, not added to
+        QString error;
+        session::KeyListFill fill;
+        try {
+            fill = session::fillKeyList(*module.DBXConnection(), 4, c.lines, c.values,
+                                        QStringLiteral("<Todas>"));
+        } catch (const session::Error& e) {
+            error = QString::fromStdString(e.what());
+        }
+        EXPECT_EQ(error, c.error) << c.name;
+        EXPECT_EQ(rows(4), c.rows) << c.name;
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(fill.count, c.count) << c.name;
+            EXPECT_EQ(fill.header, c.header) << c.name;
+        }
+    }
+}
+
 TEST_F(ClausulaInTest, KeyListIsPrivateToEachSession)
 {
     session::LimpaClausulaIn(1);

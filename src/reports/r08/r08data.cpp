@@ -1,5 +1,6 @@
 #include "reports/r08/r08data.h"
 
+#include "reports/r08/r08keys.h"
 #include "reports/r08/r08sql.h"
 #include "session/clausulain.h"
 #include "session/delimitedtext.h"
@@ -63,19 +64,21 @@ void R08Data::openResumo(const R08Filtros& f)
 void R08Data::CarregaLegendas()
 {
     session::DbConnection& c = *connection_;
-    session::LimpaClausulaIn(c, 5);
-    session::LimpaClausulaIn(c, 6);
-    session::LimpaClausulaIn(c, 7);
+    session::LimpaClausulaIn(c, key(Chave::LegendaDestinos));
+    session::LimpaClausulaIn(c, key(Chave::LegendaAnomalias));
+    session::LimpaClausulaIn(c, key(Chave::LegendaConformePara));
     for (cds_Resumo.first(); !cds_Resumo.eof(); cds_Resumo.next()) {
         session::InsereClausulaIn(
-            c, 5, cds_Resumo.field(QStringLiteral("CLASSIFICACAO_RASTREABILIDADE")).toString());
+            c, key(Chave::LegendaDestinos),
+            cds_Resumo.field(QStringLiteral("CLASSIFICACAO_RASTREABILIDADE")).toString());
         // The anomaly and status texts were cut to 40 and 100 characters by the query; their
         // items go to the legends as they stand, and an item that is no code finds no row.
         const QVariant anomalias = cds_Resumo.field(QStringLiteral("ANOMALIAS"));
         if (!anomalias.isNull()) {
             for (const QString& item : session::splitDelimitedText(anomalias.toString())) {
                 try {
-                    session::InsereClausulaIn(c, 6, qint32(session::StrToInt(item)));
+                    session::InsereClausulaIn(c, key(Chave::LegendaAnomalias),
+                                              qint32(session::StrToInt(item)));
                 } catch (const std::exception&) {
                     // an item that is not a code is left out of the legend
                 }
@@ -85,7 +88,7 @@ void R08Data::CarregaLegendas()
         if (!status.isNull()) {
             for (const QString& item : session::splitDelimitedText(status.toString())) {
                 try {
-                    session::InsereClausulaIn(c, 7, item);
+                    session::InsereClausulaIn(c, key(Chave::LegendaConformePara), item);
                 } catch (const std::exception&) {
                     // an item that cannot be stored is left out of the legend
                 }

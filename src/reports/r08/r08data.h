@@ -43,7 +43,7 @@ public:
     // The half carcasses alone, for cds_Relatorio's current row.
     void openClassificado(const R08Filtros& filtros);
     void openResumo(const R08Filtros& filtros);
-    // Rebuilds keys 5 to 7 from cds_Resumo's rows, then reopens the three legends.
+    // Rebuilds the legend keys from cds_Resumo's rows, then reopens the three legends.
     void CarregaLegendas();
     void openLegendas();
 

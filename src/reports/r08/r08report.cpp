@@ -88,7 +88,7 @@ void R08Report::buildPageHeader()
     b.beforePrint = [this] { ppHeaderBand2BeforePrint(); };
     b.add<ImageElement>(QStringLiteral("ppImage2"), QRectF(0, 0, 40.7, 15.3));
     label(b, QStringLiteral("ppLabel11"), QRectF(140, 1, kWidth - 140, 7),
-          QStringLiteral("Mapeamento de Câmaras de Resfriamento"), {14, true}, Qt::AlignRight);
+          QStringLiteral("Mapeamento de Câmaras de Resfriamento"), {14, true}, Alignment::Right);
     box(b, QStringLiteral("ppShape9"), QRectF(0, 15.6, kWidth, 26.7));
     struct Line {
         const char* labelName;
@@ -106,7 +106,7 @@ void R08Report::buildPageHeader()
     double y = 17.5;
     for (const Line& l : lines) {
         label(b, QLatin1String(l.labelName), QRectF(2, y, 30, 3.6), QString::fromUtf8(l.caption),
-              {8, true}, Qt::AlignRight);
+              {8, true}, Alignment::Right);
         const QRectF value(33, y, 200, 3.6);
         if (l.field) {
             auto* t = dbText(b, QLatin1String(l.valueName), value, &ppBDEPipeline1,
@@ -120,11 +120,11 @@ void R08Report::buildPageHeader()
         y += 4.2;
     }
     dbText(b, QStringLiteral("ppDBText18"), QRectF(110, 37.6, 150, 3.6), &ppBDEPipeline1,
-           QStringLiteral("SIF"), {8, false}, Qt::AlignRight);
+           QStringLiteral("SIF"), {8, false}, Alignment::Right);
     box(b, QStringLiteral("ppShape10"), QRectF(kWidth - 20, 15.6 + 26.7 - 6.2, 20, 6.2), kSilver,
         QColor());
     label(b, QStringLiteral("ppLabel22"), QRectF(kWidth - 19, 15.6 + 26.7 - 5.6, 18, 5),
-          QStringLiteral("R08"), {11, true}, Qt::AlignRight);
+          QStringLiteral("R08"), {11, true}, Alignment::Right);
 }
 
 void R08Report::buildChamberHeading()
@@ -148,7 +148,7 @@ void R08Report::buildChamberHeading()
            QStringLiteral("CAMARA"), {8, true});
     auto* maturacao =
         dbText(b, QStringLiteral("ppDBText19"), QRectF(kWidth - 40, 0.6, 40, 3.6), &ppBDEPipeline1,
-               QStringLiteral("DESC_MATURACAO"), {8, true}, Qt::AlignHCenter);
+               QStringLiteral("DESC_MATURACAO"), {8, true}, Alignment::Center);
     maturacao->color = Qt::white;
 
     label(b, QStringLiteral("ppLabel26"), QRectF(1.5, 6.3, 27, 3.6),
@@ -160,7 +160,7 @@ void R08Report::buildChamberHeading()
           QStringLiteral("Total de Meias Carcaças na Câmara:"), {8, true});
     auto* total =
         dbText(b, QStringLiteral("ppDBText17"), QRectF(145, 6.3, 14, 3.6), &ppBDEPipeline2,
-               QStringLiteral("TOTAL_CAMARA"), {8, false}, Qt::AlignRight);
+               QStringLiteral("TOTAL_CAMARA"), {8, false}, Alignment::Right);
     total->blankWhenZero = true;
     label(b, QStringLiteral("ppLabel19"), QRectF(90, 11.3, 38, 3.6),
           QStringLiteral("Identificação dos Lotes:"), {8, true});
@@ -175,7 +175,7 @@ void R08Report::buildChamberHeading()
     }
     auto* lote = dbText(lots->band(BandKind::Detail, 3.969), QStringLiteral("ppDBText3"),
                         QRectF(0, 0, 5.033, 3.969), &ppBDEPipeline5, QStringLiteral("LOTE"),
-                        {7, false}, Qt::AlignRight);
+                        {7, false}, Alignment::Right);
     lote->blankWhenZero = true;
     b.add<SubReport>(QStringLiteral("ppSubReport1"), QRectF(128, 10.8, 47.889, 4), std::move(lots));
 }
@@ -208,7 +208,7 @@ void R08Report::buildHalfCarcassList()
         label(header, QStringLiteral("ppLabel%1").arg(27 + c),
               QRectF(x[c] + 0.3, columns[c].caption.contains(u'\n') ? 1.2 : 2.6,
                      columns[c].width - 0.6, 6),
-              columns[c].caption, {7, c == 4}, Qt::AlignHCenter);
+              columns[c].caption, {7, c == 4}, Alignment::Center);
     }
     // Column 7: the caption stands inside and outside its region, the box outside it, so both
     // print whether or not the "Conforme Para" data is shown.
@@ -216,23 +216,23 @@ void R08Report::buildHalfCarcassList()
     auto* headerRegion = header.add<Region>(QStringLiteral("ppRegionConformePara"),
                                             QRectF(x[6], 0, columns[6].width, 8.202));
     label(*headerRegion, QStringLiteral("ppLabel33"), QRectF(0.3, 2.6, columns[6].width - 0.6, 4),
-          columns[6].caption, {7, false}, Qt::AlignHCenter);
+          columns[6].caption, {7, false}, Alignment::Center);
     label(header, QStringLiteral("ppLabel17"), QRectF(x[6] + 0.3, 2.6, columns[6].width - 0.6, 4),
-          columns[6].caption, {7, false}, Qt::AlignHCenter);
+          columns[6].caption, {7, false}, Alignment::Center);
 
     Band& row = list->band(BandKind::Detail, 2.910);
     row.beforePrint = [this] { ppDetailBand6BeforePrint(); };
     struct Field {
         const char* name;
         const char* field;
-        Qt::Alignment align;
+        Alignment align;
     };
-    const Field fields[] = {{"ppDBText23", "SEQ_LOTE", Qt::AlignRight},
-                            {"ppDBText25", "SEQUENCIA_ABATE", Qt::AlignRight},
-                            {"ppDBText7", "BANDA", Qt::AlignRight},
-                            {"ppDBText28", "CLASSIFICACAO", Qt::AlignLeft},
-                            {"ppDBText29", "NUMERO_DIA", Qt::AlignHCenter},
-                            {"ppDBText6", "ANOMALIAS", Qt::AlignHCenter}};
+    const Field fields[] = {{"ppDBText23", "SEQ_LOTE", Alignment::Right},
+                            {"ppDBText25", "SEQUENCIA_ABATE", Alignment::Right},
+                            {"ppDBText7", "BANDA", Alignment::Right},
+                            {"ppDBText28", "CLASSIFICACAO", Alignment::Left},
+                            {"ppDBText29", "NUMERO_DIA", Alignment::Center},
+                            {"ppDBText6", "ANOMALIAS", Alignment::Center}};
     for (size_t c = 0; c < std::size(fields); ++c) {
         box(row, QStringLiteral("ppShape%1").arg(38 + c), QRectF(x[c], 0, columns[c].width, 2.910))
             ->stretchWithParent = true;
@@ -246,7 +246,7 @@ void R08Report::buildHalfCarcassList()
         ->stretchWithParent = true;
     auto* status = dbText(*dataRegion, QStringLiteral("ppDBText4"),
                           QRectF(0.4, 0.2, columns[6].width - 0.8, 2.6), &ppBDEPipeline2,
-                          QStringLiteral("STATUS"), {7, false}, Qt::AlignHCenter);
+                          QStringLiteral("STATUS"), {7, false}, Alignment::Center);
     status->wrap = WrapMode::Word;
 
     Group& lot =
@@ -277,17 +277,17 @@ void R08Report::buildPageFooter()
     label(b, QStringLiteral("ppLabel34"), QRectF(0, 2, 90, 3.6),
           QStringLiteral("rastro - Rastreabilidade de Abate"));
     label(b, QStringLiteral("ppLabel37"), QRectF(90, 2, 14, 3.6), QStringLiteral("Usuário:"),
-          {8, false}, Qt::AlignRight);
+          {8, false}, Alignment::Right);
     dbText(b, QStringLiteral("ppDBText31"), QRectF(105, 2, 45, 3.6), &ppBDEPipeline1,
            QStringLiteral("USUARIO"));
     label(b, QStringLiteral("ppLabel40"), QRectF(150, 2, 14, 3.6), QStringLiteral("Emissão:"),
-          {8, false}, Qt::AlignRight);
+          {8, false}, Alignment::Right);
     b.add<SystemVariable>(QStringLiteral("ppSystemVariable2"), QRectF(165, 2, 40, 3.6),
                           SystemVariableType::PrintDateTime);
     auto* page =
         b.add<SystemVariable>(QStringLiteral("ppSystemVariable4"), QRectF(kWidth - 40, 2, 40, 3.6),
                               SystemVariableType::PageDescription);
-    page->alignment = Qt::AlignRight;
+    page->alignment = Alignment::Right;
     page->autoSize = true;
 }
 
@@ -318,13 +318,13 @@ void R08Report::buildSummary()
             box(*region, QStringLiteral("ppShape60"), QRectF(0, 0, cell.width(), cell.height()),
                 kSilver);
             label(*region, QStringLiteral("ppLabel60"), QRectF(0.5, 2.3, cell.width() - 1, 4),
-                  columns[c].caption, {8, true}, Qt::AlignHCenter);
+                  columns[c].caption, {8, true}, Alignment::Center);
             continue;
         }
         box(title, QStringLiteral("ppShape%1").arg(50 + c), cell, kSilver);
         label(title, QStringLiteral("ppLabel%1").arg(50 + c),
               QRectF(cell.left() + 0.5, 2.3, cell.width() - 1, 4), columns[c].caption, {8, true},
-              Qt::AlignHCenter);
+              Alignment::Center);
     }
 
     Band& row = table->band(BandKind::Detail, 4.498);
@@ -345,11 +345,11 @@ void R08Report::buildSummary()
                              QStringLiteral("ANOMALIAS"));
     anomalias->wrap = WrapMode::Anywhere;
     dbText(row, QStringLiteral("ppDBText33"), cell(4), &ppBDEPipeline4,
-           QStringLiteral("TOTAL_CAMARA"), {}, Qt::AlignRight);
+           QStringLiteral("TOTAL_CAMARA"), {}, Alignment::Right);
     dbText(row, QStringLiteral("ppDBText34"), cell(5), &ppBDEPipeline4,
-           QStringLiteral("DESCLASSIFICADOS"), {}, Qt::AlignRight);
+           QStringLiteral("DESCLASSIFICADOS"), {}, Alignment::Right);
     dbText(row, QStringLiteral("ppDBText35"), cell(6), &ppBDEPipeline4,
-           QStringLiteral("CLASSIFICADOS"), {}, Qt::AlignRight);
+           QStringLiteral("CLASSIFICADOS"), {}, Alignment::Right);
 
     Band& end = table->band(BandKind::Summary, 68.527);
     end.beforePrint = [this] { ppSummaryBand5BeforePrint(); };
@@ -365,7 +365,7 @@ void R08Report::buildSummary()
         }
     }
     label(end, QStringLiteral("ppLabel70"), QRectF(0.6, 1, columns[0].width - 1.2, 3.6),
-          QStringLiteral("Total"), {8, true}, Qt::AlignRight);
+          QStringLiteral("Total"), {8, true}, Alignment::Right);
     const char* const sums[][2] = {{"ppDBCalc4", "TOTAL_CAMARA"},
                                    {"ppDBCalc5", "DESCLASSIFICADOS"},
                                    {"ppDBCalc6", "CLASSIFICADOS"}};
@@ -409,7 +409,7 @@ void R08Report::buildSummary()
         assinatura->add<reportengine::Line>(name + QStringLiteral("Linha"), QRectF(x0, y, rule, 0),
                                             Qt::Horizontal);
         label(*assinatura, name, QRectF(x0, y + 1, rule, 3.6), caption, {8, false},
-              Qt::AlignHCenter);
+              Alignment::Center);
     }
 
     auto* sub = summary.add<SubReport>(QStringLiteral("ppSubReport5"), QRectF(0, 0, kWidth, 11.377),

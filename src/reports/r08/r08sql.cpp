@@ -1,5 +1,6 @@
 #include "reports/r08/r08sql.h"
 
+#include "reports/r08/r08keys.h"
 #include "session/linhaproducao.h"
 
 #include <QStringList>
@@ -16,19 +17,25 @@ const QString kLabelA =
     QStringLiteral("DECODE(NVL(PR.UTILIZA_DESCLASSIFICACAO_BANDA, 0),1, 'A', 'AB')");
 const QString kLabelB = QStringLiteral("'B'");
 
-const QString kFiltroProcedencia = QStringLiteral(
-    "(((:filtrarProcedencia = 1) AND (da.sigla in (select caracter from vorla.clausula_in "
-    "where chave = 3))) OR (:filtrarProcedencia = 0))");
-const QString kFiltroLote = QStringLiteral(
-    "(((:FILTRARLOTE = 1) AND (L.SEQUENCIA IN (SELECT NUMERO FROM VORLA.CLAUSULA_IN WHERE "
-    "CHAVE = 4))) OR (:FILTRARLOTE = 0))");
-const QString kListaCamaras = QStringLiteral(
-    "C.CODIGO_CAMARA IN (SELECT NUMERO FROM VORLA.CLAUSULA_IN C WHERE C.CHAVE = 1\n"
-    "                     UNION\n"
-    "                     SELECT C2.CODIGO_CAMARA FROM VORLA_MAT.CAMARA C2\n"
-    "                      WHERE NOT EXISTS(SELECT 1 FROM VORLA.CLAUSULA_IN C WHERE C.CHAVE = 1))\n"
-    "   AND C.ATIVO = 1\n"
-    "   AND C.TIPO_CAMARA = 'C'");
+const QString kFiltroProcedencia =
+    QStringLiteral(
+        "(((:filtrarProcedencia = 1) AND (da.sigla in (select caracter from vorla.clausula_in "
+        "where chave = %1))) OR (:filtrarProcedencia = 0))")
+        .arg(sqlKey(Chave::Destinos));
+const QString kFiltroLote =
+    QStringLiteral(
+        "(((:FILTRARLOTE = 1) AND (L.SEQUENCIA IN (SELECT NUMERO FROM VORLA.CLAUSULA_IN WHERE "
+        "CHAVE = %1))) OR (:FILTRARLOTE = 0))")
+        .arg(sqlKey(Chave::Lotes));
+const QString kListaCamaras =
+    QStringLiteral("C.CODIGO_CAMARA IN (SELECT NUMERO FROM VORLA.CLAUSULA_IN C WHERE C.CHAVE = %1\n"
+                   "                     UNION\n"
+                   "                     SELECT C2.CODIGO_CAMARA FROM VORLA_MAT.CAMARA C2\n"
+                   "                      WHERE NOT EXISTS(SELECT 1 FROM VORLA.CLAUSULA_IN C WHERE "
+                   "C.CHAVE = %1))\n"
+                   "   AND C.ATIVO = 1\n"
+                   "   AND C.TIPO_CAMARA = 'C'")
+        .arg(sqlKey(Chave::Camaras));
 
 // A half is not conforming when an 'NR'/'NE' anomaly of its side was recorded at a control
 // point before the chamber (order below 7; a point missing from the view counts as 0).
@@ -236,7 +243,7 @@ QString relatorioBranch(Side side)
                "       DECODE(H.MATURACAO,1,'MATURAÇÃO','SEM MATURAÇÃO') DESC_MATURACAO,\n"
                "       TRIM(USER) USUARIO,\n"
                "       NVL(SUBSTR((SELECT TO_CHAR(WM_CONCAT(NUMERO)) FROM VORLA.CLAUSULA_IN C "
-               "WHERE C.CHAVE = 1), 1, 160), '<Todas>') DescricaofiltroCamara\n"
+               "WHERE C.CHAVE = %6), 1, 160), '<Todas>') DescricaofiltroCamara\n"
                "  FROM VORLA_FIS.EMPRESA EMP,\n"
                "       VORLA_PCP.LINHA_PRODUCAO LP,\n"
                "       VORLA_PEC.ORDEM_COMPRA_GADO OC,\n"
@@ -264,7 +271,7 @@ QString relatorioBranch(Side side)
         .arg(chamberDestination(side),
              a ? QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO")
                : QStringLiteral("NVL(R.ID_ENDERECO_ALMOXARIFADO_B, R.ID_ENDERECO_ALMOXARIFADO)"),
-             kFiltroProcedencia, kFiltroLote, kListaCamaras);
+             kFiltroProcedencia, kFiltroLote, kListaCamaras, sqlKey(Chave::Camaras));
 }
 
 } // namespace
@@ -313,29 +320,75 @@ const QString kSqlLegenda =
                    "       '<= ' || A.LIMITE_PH PH,\n"
                    "       A.LIMITE_PH\n"
                    "  FROM VORLA_PEC.DESTINO_ABATE A\n"
-                   " WHERE A.SIGLA IN (SELECT CARACTER FROM VORLA.CLAUSULA_IN WHERE  CHAVE = 5)\n"
+                   " WHERE A.SIGLA IN (SELECT CARACTER FROM VORLA.CLAUSULA_IN WHERE  CHAVE = %1)\n"
                    "   AND A.TIPO_DESTINO = 'P'\n"
-                   " ORDER BY A.PRIORIDADE) TMP");
+                   " ORDER BY A.PRIORIDADE) TMP")
+        .arg(sqlKey(Chave::LegendaDestinos));
 
 const QString kSqlLegendaAnomalias =
     QStringLiteral("SELECT M.CODIGO, M.CODIGO||' - '||M.DESCRICAO DESCRICAO\n"
                    "  FROM VORLA_PEC.MOTIVO_DESCLASSIFICACAO M\n"
-                   " WHERE M.CODIGO IN (SELECT NUMERO FROM VORLA.CLAUSULA_IN WHERE CHAVE = 6)\n"
-                   " ORDER BY M.CODIGO");
+                   " WHERE M.CODIGO IN (SELECT NUMERO FROM VORLA.CLAUSULA_IN WHERE CHAVE = %1)\n"
+                   " ORDER BY M.CODIGO")
+        .arg(sqlKey(Chave::LegendaAnomalias));
 
-const QString kSqlConformePara = QStringLiteral(
-    "SELECT  TMP.* FROM (\n"
-    "SELECT DISTINCT A.SIGLA CLASSIFICACAO_RASTREABILIDADE,\n"
-    "       A.SIGLA || ' - ' || A.DESCRICAO DESCRICAO\n"
-    "  FROM VORLA_PEC.DESTINO_ABATE A\n"
-    " WHERE A.SIGLA IN (SELECT CARACTER FROM VORLA.CLAUSULA_IN WHERE CHAVE = 7)\n"
-    "UNION\n"
-    "SELECT 'GRAX' CLASSIFICACAO_RASTREABILIDADE, 'GRAX' || ' - ' || 'GRAXARIA' DESCRICAO\n"
-    "  FROM DUAL\n"
-    " WHERE 'GRAX' IN (SELECT CARACTER FROM VORLA.CLAUSULA_IN WHERE CHAVE = 7)) TMP");
+const QString kSqlConformePara =
+    QStringLiteral(
+        "SELECT  TMP.* FROM (\n"
+        "SELECT DISTINCT A.SIGLA CLASSIFICACAO_RASTREABILIDADE,\n"
+        "       A.SIGLA || ' - ' || A.DESCRICAO DESCRICAO\n"
+        "  FROM VORLA_PEC.DESTINO_ABATE A\n"
+        " WHERE A.SIGLA IN (SELECT CARACTER FROM VORLA.CLAUSULA_IN WHERE CHAVE = %1)\n"
+        "UNION\n"
+        "SELECT 'GRAX' CLASSIFICACAO_RASTREABILIDADE, 'GRAX' || ' - ' || 'GRAXARIA' DESCRICAO\n"
+        "  FROM DUAL\n"
+        " WHERE 'GRAX' IN (SELECT CARACTER FROM VORLA.CLAUSULA_IN WHERE CHAVE = %1)) TMP")
+        .arg(sqlKey(Chave::LegendaConformePara));
 
 const QString kSqlDataEmissao = QStringLiteral("select data_emissao_relatorio\n"
                                                "  from vorla_pec.parametros\n"
                                                "  where codigo_empresa = :codigo_empresa");
+
+const QString kSqlPesquisaDestino =
+    QStringLiteral(
+        "select 0 SEL, d.sigla \"Destino\", d.descricao \"Descrição\", d.ativo\n"
+        "  from vorla_pec.destino_abate d\n"
+        " where d.tipo_destino = 'P'\n"
+        "   and not exists (select 1 from vorla.clausula_in c where c.chave = %1 and c.caracter = "
+        "d.sigla)\n"
+        " order by prioridade")
+        .arg(sqlKey(Chave::Destinos));
+
+const QString kSqlPesquisaLote =
+    QStringLiteral("select 0 SEL, l.sequencia \"Sequência\",\n"
+                   "       '( '||l.sequencia||' )'||"
+                   "vorla_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate)||' - '||"
+                   "vorla_pec.pkg_lote_abate.propriedade_rural_lote(l.id_lote_abate) "
+                   "\"Propriedade Rural\"\n"
+                   "  from vorla_pec.lote_abate l, vorla_pec.ordem_compra_gado o\n"
+                   " where l.id_ordem_compra_gado = o.id_ordem_compra_gado\n"
+                   "   and o.codigo_empresa = :CODIGO_EMPRESA\n"
+                   "   and l.data = :DATA_ABATE\n"
+                   "   and not exists (select 1 from vorla.clausula_in c where c.chave = %1 and "
+                   "c.numero = l.sequencia)\n"
+                   " order by l.sequencia")
+        .arg(sqlKey(Chave::Lotes));
+
+const QString kSqlPesquisaCamara =
+    QStringLiteral("SELECT 0 SEL, C.CODIGO_CAMARA \"Código\", C.DESCRICAO \"Descrição\", C.ATIVO\n"
+                   "  FROM VORLA_MAT.CAMARA C\n"
+                   " WHERE C.TIPO_CAMARA = 'C'\n"
+                   "   AND C.CODIGO_CAMARA NOT IN (SELECT NUMERO FROM VORLA.CLAUSULA_IN C WHERE "
+                   "C.CHAVE = %1)\n"
+                   "   AND EXISTS (SELECT 1 FROM VORLA_MAT.ENDERECO_ALMOXARIFADO E, "
+                   "VORLA_MAT.ALMOXARIFADO A\n"
+                   "                WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO\n"
+                   "                  AND A.CODIGO_EMPRESA = :CODIGO_EMPRESA\n"
+                   "                  AND E.ID_CAMARA = C.ID_CAMARA)\n"
+                   "   AND EXISTS (SELECT 1 FROM VORLA_PEC.HISTORICO_ABERTURA_CAMARA H\n"
+                   "                WHERE H.ID_CAMARA = C.ID_CAMARA\n"
+                   "                  AND H.DATA_ABATE = :DATA_ABATE)\n"
+                   " ORDER BY C.CODIGO_CAMARA")
+        .arg(sqlKey(Chave::Camaras));
 
 } // namespace r08

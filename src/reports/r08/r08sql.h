@@ -16,11 +16,17 @@ extern const QString kSqlClassificado;
 extern const QString kSqlLotes;
 // The summary over all chambers.
 extern const QString kSqlResumo;
-// The three legends, read from keys 5, 6 and 7 of the key-list table.
+// The three legends, read from the legend keys of the key-list table.
 extern const QString kSqlLegenda;
 extern const QString kSqlLegendaAnomalias;
 extern const QString kSqlConformePara;
 // The company's report setting: print the emission date.
 extern const QString kSqlDataEmissao;
+// The selection lists' searches: column SEL, then the value to return; values already listed
+// under the list's key are left out. The lot and chamber searches take the selected line's
+// company (:CODIGO_EMPRESA) and the slaughter date (:DATA_ABATE).
+extern const QString kSqlPesquisaDestino;
+extern const QString kSqlPesquisaLote;
+extern const QString kSqlPesquisaCamara;
 
 } // namespace r08

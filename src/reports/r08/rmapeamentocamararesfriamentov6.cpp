@@ -1,30 +1,28 @@
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 
+#include "reports/r08/r08sql.h"
+
 #include "erpdb/embeddeddb.h"
 #include "forms/dateedit.h"
 #include "forms/messages.h"
 #include "forms/messageservice.h"
 #include "forms/selectionlist.h"
+#include "forms/waitcursor.h"
 #include "lookup/pesquisaglobal7report.h"
 #include "reportengine/document.h"
 #include "reportengine/generator.h"
-#include "reportengine/printertarget.h"
+#include "reportengine/printtarget.h"
 #include "session/clausulain.h"
-#include "session/delimitedtext.h"
 #include "session/error.h"
 #include "session/globallibrary.h"
 #include "session/serverroutines.h"
-#include "session/shortdate.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QToolButton>
 
 namespace r08
@@ -36,42 +34,7 @@ namespace
 const QString kSemMapeamento = QStringLiteral("Nenhum Mapeamento Encontrado Nesta Data! ");
 const QString kInformeData =
     QStringLiteral("Atenção! Informe a Data do Abate antes de informar o Lote. ");
-
-// A text written into SQL as a literal: quotes doubled.
-QString literal(const QString& text)
-{
-    QString t = text;
-    return QLatin1Char('\'') + t.replace(u'\'', QLatin1String("''")) + QLatin1Char('\'');
-}
-
-QString dateLiteral(const QString& ddmmyyyy)
-{
-    return QStringLiteral("TO_DATE(%1, 'DD/MM/YYYY')").arg(literal(ddmmyyyy));
-}
-
-// The printer the user picks in the print dialog; nothing when the dialog is cancelled.
-class DialogPrinterTarget : public reportengine::PrintTarget
-{
-public:
-    bool choose(QWidget* parent)
-    {
-        QPrintDialog dialog(&printer_, parent);
-        return dialog.exec() == QDialog::Accepted;
-    }
-    bool output(const reportengine::Document& doc, QString* error) override
-    {
-        return reportengine::PrinterTarget(printer_).output(doc, error);
-    }
-
-private:
-    QPrinter printer_{QPrinter::HighResolution};
-};
-
-// The hourglass while the database and the engine work, restored however the work ends.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
+const QString kTodas = QStringLiteral("<Todas>");
 
 } // namespace
 
@@ -213,61 +176,16 @@ int TF_RMapeamentoCamaraResfriamentoV6::codigoEmpresa() const
     return data_->cds_LinhaProducao.value(QStringLiteral("codigo_empresa")).toInt();
 }
 
-QString TF_RMapeamentoCamaraResfriamentoV6::destinoSearchSql() const
-{
-    return QStringLiteral(
-        "select 0 SEL, d.sigla \"Destino\", d.descricao \"Descrição\", d.ativo\n"
-        "  from vorla_pec.destino_abate d\n"
-        " where d.tipo_destino = 'P'\n"
-        "   and not exists (select 1 from vorla.clausula_in c where c.chave = 3 and c.caracter = "
-        "d.sigla)\n"
-        " order by prioridade");
-}
-
-QString TF_RMapeamentoCamaraResfriamentoV6::loteSearchSql() const
-{
-    return QStringLiteral(
-               "select 0 SEL, l.sequencia \"Sequência\",\n"
-               "       '( '||l.sequencia||' )'||"
-               "vorla_pec.pkg_lote_abate.nome_pecuarista_lote(l.id_lote_abate)||' - '||"
-               "vorla_pec.pkg_lote_abate.propriedade_rural_lote(l.id_lote_abate) "
-               "\"Propriedade Rural\"\n"
-               "  from vorla_pec.lote_abate l, vorla_pec.ordem_compra_gado o\n"
-               " where l.id_ordem_compra_gado = o.id_ordem_compra_gado\n"
-               "   and o.codigo_empresa = %1\n"
-               "   and l.data = %2\n"
-               "   and not exists (select 1 from vorla.clausula_in c where c.chave = 4 and "
-               "c.numero = l.sequencia)\n"
-               " order by l.sequencia")
-        .arg(codigoEmpresa())
-        .arg(dateLiteral(cxDateEditDataAbate->displayText()));
-}
-
-QString TF_RMapeamentoCamaraResfriamentoV6::camaraSearchSql() const
+QVariantMap TF_RMapeamentoCamaraResfriamentoV6::companyAndDate() const
 {
     const QDate date = cxDateEditDataAbate->date();
-    return QStringLiteral(
-               "SELECT 0 SEL, C.CODIGO_CAMARA \"Código\", C.DESCRICAO \"Descrição\", C.ATIVO\n"
-               "  FROM VORLA_MAT.CAMARA C\n"
-               " WHERE C.TIPO_CAMARA = 'C'\n"
-               "   AND C.CODIGO_CAMARA NOT IN (SELECT NUMERO FROM VORLA.CLAUSULA_IN C WHERE "
-               "C.CHAVE = 1)\n"
-               "   AND EXISTS (SELECT 1 FROM VORLA_MAT.ENDERECO_ALMOXARIFADO E, "
-               "VORLA_MAT.ALMOXARIFADO A\n"
-               "                WHERE E.CODIGO_ALMOXARIFADO = A.CODIGO_ALMOXARIFADO\n"
-               "                  AND A.CODIGO_EMPRESA = %1\n"
-               "                  AND E.ID_CAMARA = C.ID_CAMARA)\n"
-               "   AND EXISTS (SELECT 1 FROM VORLA_PEC.HISTORICO_ABERTURA_CAMARA H\n"
-               "                WHERE H.ID_CAMARA = C.ID_CAMARA\n"
-               "                  AND H.DATA_ABATE = %2)\n"
-               " ORDER BY C.CODIGO_CAMARA")
-        .arg(codigoEmpresa())
-        .arg(dateLiteral(date.isValid() ? session::toShortDate(date) : QString()));
+    return {{QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa()},
+            {QStringLiteral("DATA_ABATE"), date.isValid() ? QVariant(date) : QVariant()}};
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::b_pesquisaDestinoClick()
 {
-    runSearch(*destinos, 3, false, destinoSearchSql());
+    runSearch(*destinos, Chave::Destinos, session::KeyListValues::Text, kSqlPesquisaDestino, {});
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::btnLoteClick()
@@ -276,32 +194,26 @@ void TF_RMapeamentoCamaraResfriamentoV6::btnLoteClick()
         forms::MessageService::instance().warning(this, kInformeData);
         return;
     }
-    runSearch(*lotes, 4, true, loteSearchSql());
+    runSearch(*lotes, Chave::Lotes, session::KeyListValues::WholeNumbers, kSqlPesquisaLote,
+              companyAndDate());
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::btnCamaraClick()
 {
-    runSearch(*camaras, 1, true, camaraSearchSql());
+    runSearch(*camaras, Chave::Camaras, session::KeyListValues::WholeNumbers, kSqlPesquisaCamara,
+              companyAndDate());
 }
 
-void TF_RMapeamentoCamaraResfriamentoV6::runSearch(forms::SelectionList& list, int chave,
-                                                   bool numeric, const QString& sql)
+void TF_RMapeamentoCamaraResfriamentoV6::runSearch(forms::SelectionList& list, Chave chave,
+                                                   session::KeyListValues values,
+                                                   const QString& sql,
+                                                   const QVariantMap& boundValues)
 {
-    session::DbConnection& c = session::mainConnection();
     // The key names exactly the values already listed, so that the search leaves them out.
-    session::LimpaClausulaIn(c, chave);
-    for (const QString& line : list.lines()) {
-        if (line.trimmed().isEmpty()) {
-            continue;
-        }
-        if (numeric) {
-            session::InsereClausulaIn(c, chave, qint32(session::StrToInt(line)));
-        } else {
-            session::InsereClausulaIn(c, chave, line);
-        }
-    }
+    session::fillKeyList(session::mainConnection(), key(chave), list.lines(), values, QString());
     lookup::TF_PesquisaGlobal7Report& dialog = lookup::reportSearchDialog();
     dialog.parametrosPesquisa.Sql = sql;
+    dialog.parametrosPesquisa.boundValues = boundValues;
     dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
     const std::unique_ptr<QStringList> chosen = dialog.Open();
     if (!chosen) {
@@ -314,45 +226,28 @@ void TF_RMapeamentoCamaraResfriamentoV6::runSearch(forms::SelectionList& list, i
 
 void TF_RMapeamentoCamaraResfriamentoV6::MontaFiltroProcedencia()
 {
-    session::DbConnection& c = session::mainConnection();
-    session::LimpaClausulaIn(c, 3);
-    state_.filtros.filtrarProcedencia = 0;
-    state_.listaProcedenciaFiltro.clear();
-    for (const QString& line : destinos->lines()) {
-        if (line.trimmed().isEmpty()) {
-            continue;
-        }
-        session::InsereClausulaIn(c, 3, line);
-        state_.filtros.filtrarProcedencia = 1;
-        state_.listaProcedenciaFiltro =
-            state_.listaProcedenciaFiltro.trimmed().isEmpty()
-                ? line
-                : state_.listaProcedenciaFiltro + QStringLiteral(", ") + line;
-    }
-    if (state_.listaProcedenciaFiltro.trimmed().isEmpty()) {
-        state_.listaProcedenciaFiltro = QStringLiteral("<Todas>");
-    }
+    montaFiltro(Chave::Destinos, *destinos, session::KeyListValues::Text,
+                state_.filtros.filtrarProcedencia, state_.listaProcedenciaFiltro);
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::MontaFiltroLote()
 {
-    session::DbConnection& c = session::mainConnection();
-    session::LimpaClausulaIn(c, 4);
-    state_.filtros.filtrarLote = 0;
-    state_.listaLoteFiltro.clear();
-    for (const QString& line : lotes->lines()) {
-        if (line.trimmed().isEmpty()) {
-            continue;
-        }
-        session::InsereClausulaIn(c, 4, qint32(session::StrToInt(line)));
-        state_.filtros.filtrarLote = 1;
-        state_.listaLoteFiltro = state_.listaLoteFiltro.trimmed().isEmpty()
-                                     ? line
-                                     : state_.listaLoteFiltro + QStringLiteral(", ") + line;
-    }
-    if (state_.listaLoteFiltro.trimmed().isEmpty()) {
-        state_.listaLoteFiltro = QStringLiteral("<Todas>");
-    }
+    montaFiltro(Chave::Lotes, *lotes, session::KeyListValues::WholeNumbers,
+                state_.filtros.filtrarLote, state_.listaLoteFiltro);
+}
+
+void TF_RMapeamentoCamaraResfriamentoV6::montaFiltro(Chave chave, const forms::SelectionList& list,
+                                                     session::KeyListValues values, int& flag,
+                                                     QString& text)
+{
+    flag = 0;
+    text.clear();
+    // The report header reads "<Todas>" for an empty list, lots included, unlike the form's
+    // label.
+    const session::KeyListFill fill =
+        session::fillKeyList(session::mainConnection(), key(chave), list.lines(), values, kTodas);
+    flag = fill.count > 0 ? 1 : 0;
+    text = fill.header;
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
@@ -360,18 +255,14 @@ void TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
     forms::TCF_Print_Form7::B_VisualizaClick(Sender);
     MontaFiltroProcedencia();
     MontaFiltroLote();
-    session::DbConnection& c = session::mainConnection();
-    session::LimpaClausulaIn(c, 1);
     report_->setAssinaturaVisible(chkExibirAssinatura->isChecked());
-    for (const QString& line : camaras->lines()) {
-        if (!line.trimmed().isEmpty()) {
-            session::InsereClausulaIn(c, 1, qint32(session::StrToInt(line)));
-        }
-    }
+    // No chamber flag: the statements read an empty key as every chamber.
+    session::fillKeyList(session::mainConnection(), key(Chave::Camaras), camaras->lines(),
+                         session::KeyListValues::WholeNumbers, QString());
     state_.filtros.idLinhaProducao = DBLookupComboBoxLinha->currentData().toDouble();
     state_.filtros.dataAbate = cxDateEditDataAbate->date();
     {
-        WaitCursor wait;
+        forms::WaitCursor wait;
         data_->openRelatorio(state_.filtros);
     }
     if (data_->cds_Relatorio.isEmpty()) {
@@ -388,21 +279,13 @@ void TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
 
 void TF_RMapeamentoCamaraResfriamentoV6::printReport()
 {
-    std::unique_ptr<reportengine::PrintTarget> target;
-    if (printTarget) {
-        target = printTarget();
-    } else {
-        auto chosen = std::make_unique<DialogPrinterTarget>();
-        if (chosen->choose(this)) {
-            target = std::move(chosen);
-        }
-    }
+    const std::unique_ptr<reportengine::PrintTarget> target = choosePrintTarget(report_->ppRel);
     if (!target) {
         return;
     }
     reportengine::Document doc;
     {
-        WaitCursor wait;
+        forms::WaitCursor wait;
         reportengine::Generator generator;
         if (generator.generate(report_->ppRel, doc) != reportengine::Document::State::Complete) {
             if (doc.state() == reportengine::Document::State::Cancelled) {

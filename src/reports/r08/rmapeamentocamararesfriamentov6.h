@@ -3,9 +3,12 @@
 
 #include "forms/printform.h"
 #include "reports/r08/r08data.h"
+#include "reports/r08/r08keys.h"
 #include "reports/r08/r08report.h"
+#include "session/clausulain.h"
 
-#include <functional>
+#include <QVariantMap>
+
 #include <memory>
 
 class QCheckBox;
@@ -19,11 +22,6 @@ namespace forms
 class DateEdit;
 class SelectionList;
 } // namespace forms
-
-namespace reportengine
-{
-class PrintTarget;
-}
 
 namespace r08
 {
@@ -61,19 +59,10 @@ public:
     void btnCamaraClick();
     void DBLookupComboBoxLinhaCloseUp();
 
-    // Where "&Imprime" sends the report: by default the printer chosen in the print dialog
-    // (null when the user cancels it); the headless tool gives a PDF file.
-    std::function<std::unique_ptr<reportengine::PrintTarget>()> printTarget;
-
     // Read by the band handlers; exposed for tests.
     const R08FormState& state() const { return state_; }
     R08Data& data() { return *data_; }
     R08Report& report() { return *report_; }
-
-    // The search statements as the form builds them now.
-    QString destinoSearchSql() const;
-    QString loteSearchSql() const;
-    QString camaraSearchSql() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -83,7 +72,15 @@ private:
     void FormShow();
     void MontaFiltroProcedencia();
     void MontaFiltroLote();
-    void runSearch(forms::SelectionList& list, int chave, bool numeric, const QString& sql);
+    // Rewrites a filter key from its list; flag tells the statements to filter, text is what
+    // the report header prints.
+    void montaFiltro(Chave chave, const forms::SelectionList& list, session::KeyListValues values,
+                     int& flag, QString& text);
+    void runSearch(forms::SelectionList& list, Chave chave, session::KeyListValues values,
+                   const QString& sql, const QVariantMap& boundValues);
+    // What the lot and chamber searches bind: the selected line's company and the slaughter
+    // date (null when none is entered).
+    QVariantMap companyAndDate() const;
     void printReport();
     int codigoEmpresa() const;
 

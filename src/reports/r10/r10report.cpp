@@ -78,7 +78,7 @@ void R10Report::buildPageHeader()
     ppImage1 = b.add<ImageElement>(QStringLiteral("ppImage1"), QRectF(0, 1.1, 45.0, 16.4));
     ppImage1->keepAspectRatio = true;
     label(b, QStringLiteral("ppLabel1"), line(186.3, 11.1, 97.4, 14),
-          QStringLiteral("Registro de pH em Meias Carcaças"), {14, true}, Qt::AlignRight);
+          QStringLiteral("Registro de pH em Meias Carcaças"), {14, true}, Alignment::Right);
 
     struct Row {
         const char* labelName;
@@ -92,7 +92,7 @@ void R10Report::buildPageHeader()
                         {"ppLabel6", "Câmara:", 15.9, 34.4, 11.1}};
     for (const Row& r : rows) {
         label(b, QLatin1String(r.labelName), line(r.labelLeft, r.top, r.labelWidth, 8),
-              QString::fromUtf8(r.text), {8, true}, Qt::AlignRight);
+              QString::fromUtf8(r.text), {8, true}, Alignment::Right);
     }
     dbText(b, QStringLiteral("ppDBText1"), line(28.0, 18.8, 105.3, 8), &ppBDEPipeline1,
            QStringLiteral("DESCRICAO_LINHA"));
@@ -109,12 +109,12 @@ void R10Report::buildPageHeader()
            QStringLiteral("SITUACAO_FILTRO"));
     // Sized to its text, its right edge at 271.5 mm.
     auto* sif = dbText(b, QStringLiteral("ppDBText4"), line(171.5, 42.3, 100.0, 8), &ppBDEPipeline1,
-                       QStringLiteral("SIF"), {8, false}, Qt::AlignRight);
+                       QStringLiteral("SIF"), {8, false}, Alignment::Right);
     sif->font.setItalic(true);
     sif->autoSize = true;
     box(b, QStringLiteral("ppShape2"), QRectF(273.6, 41.0, 10.6, 6.3), kLightGrey, QColor());
     label(b, QStringLiteral("ppLabel9"), line(275.7, 41.8, 7.1, 11), QStringLiteral("R10"),
-          {11, true}, Qt::AlignRight);
+          {11, true}, Alignment::Right);
 }
 
 void R10Report::buildOpeningHeader()
@@ -135,7 +135,7 @@ void R10Report::buildOpeningHeader()
            QStringLiteral("DESCRICAO_CAMARA"), {9, true});
     box(b, QStringLiteral("ppShape5"), QRectF(243.7, 0.0, 40.5, 5.0), Qt::black);
     dbText(b, QStringLiteral("ppDBText6"), line(244.5, 0.5, 38.6, 9), &ppBDEPipeline1,
-           QStringLiteral("DESC_MATURACA"), {9, true}, Qt::AlignHCenter)
+           QStringLiteral("DESC_MATURACA"), {9, true}, Alignment::Center)
         ->color = Qt::white;
 
     struct Date {
@@ -152,7 +152,7 @@ void R10Report::buildOpeningHeader()
         {"ppLabel14", "Data Final Coleta:", 0.0, 17.2, 26.5, "ppDBText10", "DATA_FIM_COLETA"}};
     for (const Date& d : dates) {
         label(b, QLatin1String(d.labelName), line(d.labelLeft, d.top, d.labelWidth, 8),
-              QString::fromUtf8(d.text), {8, true}, Qt::AlignRight);
+              QString::fromUtf8(d.text), {8, true}, Alignment::Right);
         dbText(b, QLatin1String(d.valueName), line(27.3, d.top, 40.5, 8), &ppBDEPipeline1,
                QLatin1String(d.field))
             ->displayFormat = QStringLiteral("dd/mm/yyyy hh:nn:ss");
@@ -164,7 +164,7 @@ void R10Report::buildOpeningHeader()
     caption(b, QStringLiteral("ppLabel16"), 196.3, 13.0,
             QStringLiteral("Número de Carcaças na Câmara:"), {8, true});
     dbText(b, QStringLiteral("ppDBText12"), line(245.8, 13.0, 17.5, 8), &ppBDEPipeline1,
-           QStringLiteral("TOTAL_CABECAS_CAMARA"), {8, false}, Qt::AlignRight)
+           QStringLiteral("TOTAL_CABECAS_CAMARA"), {8, false}, Alignment::Right)
         ->blankWhenZero = true;
     caption(b, QStringLiteral("ppLabel17"), 196.3, 16.9, QStringLiteral("Identificação dos Lotes:"),
             {8, true});
@@ -181,7 +181,7 @@ void R10Report::buildLotGrid(Band& header)
     }
     Band& cell = lots->band(BandKind::Detail, 4.8);
     dbText(cell, QStringLiteral("ppDBText13"), line(0.8, 0.8, 3.2, 7), &ppBDEPipeline5,
-           QStringLiteral("LOTE"), {7, false}, Qt::AlignRight)
+           QStringLiteral("LOTE"), {7, false}, Alignment::Right)
         ->blankWhenZero = true;
     header.add<SubReport>(QStringLiteral("ppSubReport2"), QRectF(231.5, 16.4, 47.9, 4.0),
                           std::move(lots));
@@ -201,20 +201,20 @@ void R10Report::buildHalfCarcassList()
     struct Column {
         double left, width;
         const char* caption;
-        Qt::Alignment captionAlign;
+        Alignment captionAlign;
         const char* field;
-        Qt::Alignment valueAlign;
+        Alignment valueAlign;
         double valueSize;
     };
     const Column columns[] = {
-        {0.0, 6.9, "Lote", Qt::AlignRight, "LOTE", Qt::AlignRight, 7},
-        {6.6, 8.2, "Seq.", Qt::AlignRight, "SEQUENCIAL", Qt::AlignHCenter, 7},
-        {14.6, 8.7, "Banda", Qt::AlignHCenter, "BANDA", Qt::AlignHCenter, 7},
-        {23.0, 15.9, "Habilitação", Qt::AlignHCenter, "PROCEDENCIA", Qt::AlignHCenter, 7},
-        {38.6, 19.8, "SISBOV", Qt::AlignHCenter, "NUMERO_DIA", Qt::AlignHCenter, 7},
-        {58.2, 8.5, "pH", Qt::AlignRight, "VALOR_PH", Qt::AlignRight, 7},
-        {66.4, 55.8, "Conforme Para", Qt::AlignHCenter, nullptr, Qt::AlignHCenter, 6},
-        {122.0, 19.6, nullptr, Qt::AlignHCenter, "ANOMALIAS", Qt::AlignHCenter, 6}};
+        {0.0, 6.9, "Lote", Alignment::Right, "LOTE", Alignment::Right, 7},
+        {6.6, 8.2, "Seq.", Alignment::Right, "SEQUENCIAL", Alignment::Center, 7},
+        {14.6, 8.7, "Banda", Alignment::Center, "BANDA", Alignment::Center, 7},
+        {23.0, 15.9, "Habilitação", Alignment::Center, "PROCEDENCIA", Alignment::Center, 7},
+        {38.6, 19.8, "SISBOV", Alignment::Center, "NUMERO_DIA", Alignment::Center, 7},
+        {58.2, 8.5, "pH", Alignment::Right, "VALOR_PH", Alignment::Right, 7},
+        {66.4, 55.8, "Conforme Para", Alignment::Center, nullptr, Alignment::Center, 6},
+        {122.0, 19.6, nullptr, Alignment::Center, "ANOMALIAS", Alignment::Center, 6}};
 
     Band& header = list->band(BandKind::ColumnHeader, 7.1);
     Band& row = list->band(BandKind::Detail, 3.7);
@@ -240,9 +240,9 @@ void R10Report::buildHalfCarcassList()
         }
     }
     label(header, QStringLiteral("ppLabelMotivo1"), line(122.0, 1.1, 19.6, 7),
-          QStringLiteral("Motivo Descla-"), {7, false}, Qt::AlignHCenter);
+          QStringLiteral("Motivo Descla-"), {7, false}, Alignment::Center);
     label(header, QStringLiteral("ppLabelMotivo2"), line(122.0, 3.7, 19.6, 7),
-          QStringLiteral("ssificação"), {7, false}, Qt::AlignHCenter);
+          QStringLiteral("ssificação"), {7, false}, Alignment::Center);
 
     // The status cell grows with its wrapped text; the other boxes keep their height.
     auto* status =
@@ -250,7 +250,7 @@ void R10Report::buildHalfCarcassList()
     ppShape18 = box(*status, QStringLiteral("ppShape18"), QRectF(0, 0, 55.8, 3.2), Qt::white);
     ppShape18->stretchWithParent = true;
     ppDBText24 = dbText(*status, QStringLiteral("ppDBText24"), line(0.4, 0.2, 55.0, 6),
-                        &ppBDEPipeline2, QStringLiteral("STATUS"), {6, false}, Qt::AlignHCenter);
+                        &ppBDEPipeline2, QStringLiteral("STATUS"), {6, false}, Alignment::Center);
     ppDBText24->wrap = WrapMode::Word;
 
     // Not kept together: every opening starts a page, and its list belongs under its header
@@ -274,7 +274,7 @@ void R10Report::buildTotals()
     box(title, QStringLiteral("ppShape8"), QRectF(41.5, 13.0, 21.7, 5.0));
     caption(title, QStringLiteral("ppLabel19"), 1.9, 14.0, QStringLiteral("Status"), {8, false});
     label(title, QStringLiteral("ppLabel20"), line(45.8, 14.3, 12.6, 7),
-          QStringLiteral("Quantidade"), {7, false}, Qt::AlignRight);
+          QStringLiteral("Quantidade"), {7, false}, Alignment::Right);
 
     Band& row = totals->band(BandKind::Detail, 3.4);
     for (const auto& [name, x] :
@@ -284,7 +284,7 @@ void R10Report::buildTotals()
     dbText(row, QStringLiteral("ppDBText14"), line(1.9, 0.3, 36.5, 7), &ppBDEPipeline3,
            QStringLiteral("STATUS"), {7, false});
     dbText(row, QStringLiteral("ppDBText15"), line(46.3, 0.3, 12.2, 7), &ppBDEPipeline3,
-           QStringLiteral("QUANTIDADE"), {7, false}, Qt::AlignRight);
+           QStringLiteral("QUANTIDADE"), {7, false}, Alignment::Right);
 
     Band& sum = totals->band(BandKind::Summary, 18.0);
     sum.beforePrint = [this] { ppSummaryBand2BeforePrint(); };
@@ -313,7 +313,7 @@ std::unique_ptr<Report> R10Report::buildLegend()
     caption(title, QStringLiteral("ppLabel22"), 1.3, 9.3, QStringLiteral("Descrição"), {8, false});
     // The range column's heading comes from the legend's first row.
     dbText(title, QStringLiteral("ppDBText16"), line(74.6, 9.3, 27.5, 8), &ppBDEPipeline4,
-           QStringLiteral("DESCRICAO_PH"), {8, false}, Qt::AlignRight);
+           QStringLiteral("DESCRICAO_PH"), {8, false}, Alignment::Right);
 
     Band& row = legend->band(BandKind::Detail, 3.7);
     box(row, QStringLiteral("ppShape13"), QRectF(0.0, 0.0, 104.0, 3.7))->stretchWithParent = true;
@@ -321,7 +321,7 @@ std::unique_ptr<Report> R10Report::buildLegend()
            QStringLiteral("DESCRICAO"), {7, false});
     vrule(row, QStringLiteral("ppLine5"), 72.2, 3.7);
     dbText(row, QStringLiteral("ppDBText18"), line(74.6, 0.3, 27.5, 7), &ppBDEPipeline4,
-           QStringLiteral("PH"), {7, false}, Qt::AlignRight);
+           QStringLiteral("PH"), {7, false}, Alignment::Right);
     return legend;
 }
 
@@ -342,21 +342,21 @@ void R10Report::buildSummary()
         bar->widthPt = 0.25;
     }
     label(title, QStringLiteral("ppLabel24"), line(1.3, 9.8, 11.1, 8), QStringLiteral("Código"),
-          {8, false}, Qt::AlignRight);
+          {8, false}, Alignment::Right);
     caption(title, QStringLiteral("ppLabel25"), 16.7, 9.8, QStringLiteral("Descrição"), {8, false});
     label(title, QStringLiteral("ppLabel26"), line(150.0, 10.1, 14.6, 8),
-          QStringLiteral("Quantidade"), {8, false}, Qt::AlignRight);
+          QStringLiteral("Quantidade"), {8, false}, Alignment::Right);
 
     Band& row = reasons->band(BandKind::Detail, 4.8);
     box(row, QStringLiteral("ppShape15"), QRectF(0.3, 0, 14.5, 4.8));
     box(row, QStringLiteral("ppShape16"), QRectF(14.3, 0, 134.4, 4.8));
     box(row, QStringLiteral("ppShape17"), QRectF(148.4, 0, 18.0, 4.8));
     dbText(row, QStringLiteral("ppDBText19"), line(1.6, 0.5, 10.8, 8), &ppBDEPipeline6,
-           QStringLiteral("CODIGO"), {8, false}, Qt::AlignRight);
+           QStringLiteral("CODIGO"), {8, false}, Alignment::Right);
     dbText(row, QStringLiteral("ppDBText20"), line(16.7, 0.5, 128.9, 8), &ppBDEPipeline6,
            QStringLiteral("DESCRICAO"), {8, false});
     dbText(row, QStringLiteral("ppDBText21"), line(151.6, 0.5, 11.4, 8), &ppBDEPipeline6,
-           QStringLiteral("QTDE"), {8, false}, Qt::AlignRight);
+           QStringLiteral("QTDE"), {8, false}, Alignment::Right);
 
     Band& end = reasons->band(BandKind::Summary, 10.6);
     box(end, QStringLiteral("ppShape19"), QRectF(0.3, 0.0, 166.2, 4.8));
@@ -389,7 +389,7 @@ void R10Report::buildPageFooter()
         b.add<reportengine::Line>(QLatin1String(s.lineName), QRectF(s.lineLeft, 13.0, 58.7, 0),
                                   Qt::Horizontal);
         label(b, QLatin1String(s.titleName), line(s.titleLeft, 13.5, 38.6, 8),
-              QString::fromUtf8(s.title), {8, true}, Qt::AlignHCenter);
+              QString::fromUtf8(s.title), {8, true}, Alignment::Center);
     }
     b.add<reportengine::Line>(QStringLiteral("ppLine11"), QRectF(0.0, 19.05, kWidth, 0),
                               Qt::Horizontal);
@@ -408,7 +408,7 @@ void R10Report::buildPageFooter()
     auto* page =
         b.add<SystemVariable>(QStringLiteral("ppSystemVariable2"), line(268.6, 19.3, 11.1, 8),
                               SystemVariableType::PageDescription);
-    page->alignment = Qt::AlignRight;
+    page->alignment = Alignment::Right;
     page->autoSize = true;
 }
 

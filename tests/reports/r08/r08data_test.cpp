@@ -1,6 +1,6 @@
 #include "reports/r08/r08data.h"
 
-#include "r08demo.h"
+#include "demodb.h"
 #include "session/clausulain.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
@@ -25,10 +25,11 @@ protected:
     void SetUp() override
     {
         session::Global_Library = &library;
-        library.Connect(session::SettingsText::parse(r08test::settingsText()));
+        library.Connect(
+            session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
         data = std::make_unique<R08Data>(library.DBXConnection());
-        filtros.idLinhaProducao = r08test::demo().demoLineId;
-        filtros.dataAbate = r08test::demo().demoDate;
+        filtros.idLinhaProducao = testdemo::plantDay().result.demoLineId;
+        filtros.dataAbate = testdemo::plantDay().result.demoDate;
     }
     void TearDown() override
     {

@@ -1,7 +1,7 @@
 // The R08 parameter form driven with real key and mouse events on the demo database.
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 
-#include "r08demo.h"
+#include "demodb.h"
 
 #include "forms/dateedit.h"
 #include "forms/messages.h"
@@ -37,7 +37,8 @@ protected:
     void SetUp() override
     {
         session::Global_Library = &library;
-        library.Connect(session::SettingsText::parse(r08test::settingsText()));
+        library.Connect(
+            session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
         search = std::make_unique<lookup::TF_PesquisaGlobal7Report>();
         lookup::F_PesquisaGlobal7Report = search.get();
         form = std::make_unique<TF_RMapeamentoCamaraResfriamentoV6>();
@@ -144,6 +145,37 @@ TEST_F(R08Form, LotAndChamberSearchesOfferTheDaysRows)
             EXPECT_TRUE(first.contains(" - ")) << "owner - farm";
         }
     }
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(R08Form, LotAndChamberSearchesBindTheCompanyAndDateInsteadOfWritingThem)
+{
+    for (forms::SelectionList* list : {form->lotes, form->camaras}) {
+        QString statement;
+        int rows = 0;
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<lookup::TF_PesquisaGlobal7Report*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            statement = dialog->statementLines().join('\n');
+            rows = dialog->gridModel().rowCount();
+            dialog->reject();
+        });
+        list->button->click();
+        EXPECT_GT(rows, 0);
+        EXPECT_TRUE(statement.contains(":CODIGO_EMPRESA", Qt::CaseInsensitive));
+        EXPECT_TRUE(statement.contains(":DATA_ABATE", Qt::CaseInsensitive));
+        EXPECT_FALSE(statement.contains("2026")) << "no date written into the statement";
+        EXPECT_FALSE(statement.contains("TO_DATE", Qt::CaseInsensitive));
+    }
+    // Without a date the chamber search binds a null date: no rows, no error.
+    form->cxDateEditDataAbate->clear();
+    int rows = -1;
+    whenModal([&](QWidget* modal) {
+        rows = qobject_cast<lookup::TF_PesquisaGlobal7Report*>(modal)->gridModel().rowCount();
+        static_cast<QDialog*>(modal)->reject();
+    });
+    form->camaras->button->click();
+    EXPECT_EQ(rows, 0);
     EXPECT_TRUE(messages.messages.isEmpty());
 }
 

@@ -2,9 +2,9 @@
 // database.
 #include "reportrun.h"
 
+#include "demodb.h"
 #include "erpdb/embeddeddb.h"
 #include "erpfixture.h"
-#include "r08demo.h"
 
 #include <QFile>
 #include <QImage>
@@ -24,7 +24,7 @@ protected:
         dir = new QTemporaryDir;
         QFile settings(dir->filePath("settings.txt"));
         settings.open(QIODevice::WriteOnly);
-        settings.write(r08test::settingsText());
+        settings.write(testdemo::settings(testdemo::plantDay().folder));
     }
     static void TearDownTestSuite()
     {
@@ -58,7 +58,8 @@ protected:
     // Every database row the checks compare with, as "a|b" lines.
     QStringList db(const QString& sql)
     {
-        QSqlDatabase c = erpdb::openEmbedded("r08pdf", r08test::folder(), "QUALIDADE", "qualidade");
+        QSqlDatabase c =
+            erpdb::openEmbedded("r08pdf", testdemo::plantDay().folder, "QUALIDADE", "qualidade");
         testsupport::query(c, "SET ROLE VORLA_USER IDENTIFIED BY VORLAUSER2024");
         testsupport::query(c, "BEGIN VORLA.SET_NLS_PARAMETERS; END;");
         const QStringList rows = testsupport::queryLines(
@@ -103,7 +104,7 @@ protected:
     QString all() const { return pages.join(u'\n'); }
 
     static QTemporaryDir* dir;
-    const erpdb::DemoResult& demo = r08test::demo();
+    const erpdb::DemoResult& demo = testdemo::plantDay().result;
     QString pdf;
     QStringList pages;
     int runs = 0;

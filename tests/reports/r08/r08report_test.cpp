@@ -1,7 +1,7 @@
 // The template generated straight from the data sets, without the form.
 #include "reports/r08/r08report.h"
 
-#include "r08demo.h"
+#include "demodb.h"
 #include "reportengine/document.h"
 #include "reportengine/generator.h"
 #include "reportengine/pdftarget.h"
@@ -19,10 +19,10 @@ namespace
 
 TEST(R08Report, TheChamberListOfTwoMainRowsPrintsOnceAndTheLogoLoadsOnce)
 {
-    const erpdb::DemoResult& demo = r08test::demo();
+    const erpdb::DemoResult& demo = testdemo::plantDay().result;
     session::TGlobal_Library library;
     session::Global_Library = &library;
-    library.Connect(session::SettingsText::parse(r08test::settingsText()));
+    library.Connect(session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
     {
         r08::R08Data data(library.DBXConnection());
         r08::R08FormState state;

@@ -1,32 +1,57 @@
 #include "demodb.h"
 
-#include "erpdb/demogenerator.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cstdlib>
 #include <memory>
 
 namespace testdemo
 {
-
-const QString& folder()
+namespace
 {
-    static std::unique_ptr<QTemporaryDir> dir;
-    static QString path;
-    if (!dir) {
-        dir = std::make_unique<QTemporaryDir>();
-        path = dir->filePath(QStringLiteral("erp"));
+
+struct Made {
+    QTemporaryDir dir;
+    Demo demo;
+};
+
+std::unique_ptr<Made> make(erpdb::DemoOptions options)
+{
+    auto made = std::make_unique<Made>();
+    made->demo.folder = made->dir.filePath(QStringLiteral("erp"));
+    options.rolePassword = QString::fromLatin1(kRolePassword);
+    made->demo.result = erpdb::generateDemoDatabase(made->demo.folder, options);
+    return made;
+}
+
+} // namespace
+
+const Demo& small()
+{
+    static const std::unique_ptr<Made> made = [] {
         erpdb::DemoOptions options;
         options.date = QDate(2024, 5, 6);
         options.animals = erpdb::DemoOptions::minAnimals;
         options.chambers = erpdb::DemoOptions::minChambers;
-        options.rolePassword = QString::fromLatin1(kRolePassword);
-        erpdb::generateDemoDatabase(path, options);
-    }
-    return path;
+        return make(options);
+    }();
+    return made->demo;
+}
+
+const Demo& plantDay()
+{
+    static const std::unique_ptr<Made> made = [] {
+        erpdb::DemoOptions options;
+        options.date = QDate(2026, 12, 15);
+        return make(options);
+    }();
+    return made->demo;
+}
+
+const QString& folder()
+{
+    return small().folder;
 }
 
 void copyTo(const QString& target)

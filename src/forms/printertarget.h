@@ -1,0 +1,34 @@
+// Printing a report on a printer, and the print dialog through which the user picks one.
+#pragma once
+
+#include "reportengine/printtarget.h"
+
+#include <QString>
+
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace forms
+{
+
+// Prints on a printer the caller has set up (usually through choosePrinter). The page layout
+// is the report's paper with zero margins; the printer's page range is honoured.
+class PrinterTarget : public reportengine::PrintTarget
+{
+public:
+    explicit PrinterTarget(QPrinter& printer) : printer_(printer) {}
+    bool output(const reportengine::Document& doc, QString* error) override;
+
+private:
+    QPrinter& printer_;
+};
+
+// Opens the print dialog for a document of pageCount pages (0 while the pages are not made
+// yet: any range may be asked for) and returns the printer the user chose as a target that
+// owns it; null when the user cancels.
+std::unique_ptr<reportengine::PrintTarget>
+choosePrinter(QWidget* parent, const QString& documentName, int pageCount);
+
+} // namespace forms
