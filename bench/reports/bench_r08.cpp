@@ -1,6 +1,6 @@
-// R08 end to end to PDF for a busy day (5,000 animals over 20 chambers), against the floor:
+// R08 end to end to PDF for a busy day (5,000 animals over 20 chambers), against two floors:
 // the same statements, run as many times with the same parameters through DataSet on an open
-// connection.
+// connection, and the finished document's pages written to PDF.
 #include "reportrun.h"
 
 #include "erpdb/demogenerator.h"
@@ -22,6 +22,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -91,8 +92,10 @@ QMap<QString, double> floorRun(const QString& folder, const erpdb::DemoResult& d
 }
 
 // Where the end-to-end time goes: the report generated into pages, then written to PDF.
-void phases(const QString& folder, const erpdb::DemoResult& demo, const QString& pdf)
+// Returns the PDF floor: the best of a few writings of the finished document, in ms.
+double phases(const QString& folder, const erpdb::DemoResult& demo, const QString& pdf)
 {
+    double pdfFloor = 0;
     session::TGlobal_Library library;
     session::Global_Library = &library;
     library.Connect(session::SettingsText::parse(settings(folder)));
@@ -113,11 +116,22 @@ void phases(const QString& folder, const erpdb::DemoResult& demo, const QString&
         t.restart();
         QString error;
         reportengine::PdfTarget(pdf).output(doc, &error);
+        const double firstPdf = double(t.nsecsElapsed()) / 1e6;
         std::printf("phases: generation (queries included) %.0f ms, PDF writing %.0f ms\n",
-                    generate, double(t.nsecsElapsed()) / 1e6);
+                    generate, firstPdf);
+        pdfFloor = firstPdf;
+        for (int i = 0; i < 2; ++i) {
+            t.restart();
+            reportengine::PdfTarget(pdf).output(doc, &error);
+            pdfFloor = std::min(pdfFloor, double(t.nsecsElapsed()) / 1e6);
+        }
+        if (!error.isEmpty()) {
+            std::printf("PDF writing failed: %s\n", error.toUtf8().constData());
+        }
     }
     library.DBXConnection()->close();
     session::Global_Library = nullptr;
+    return pdfFloor;
 }
 
 long peakKb()
@@ -183,6 +197,9 @@ int main(int argc, char** argv)
         std::printf("  %-42s %8.1f ms\n", it.key().toUtf8().constData(), it.value());
     }
     std::printf("ratio end to end / floor: %.2f (goal: at most 1.5)\n", endToEnd / floorMs);
-    phases(folder, demo, dir.filePath("phases.pdf"));
+    const double pdfFloor = phases(folder, demo, dir.filePath("phases.pdf"));
+    std::printf("PDF floor (the finished document written to PDF, best of 3): %.0f ms\n", pdfFloor);
+    std::printf("ratio end to end / (floor + PDF floor): %.2f (goal: at most 1.15)\n",
+                endToEnd / (floorMs + pdfFloor));
     return code == reportrun::Written ? 0 : 1;
 }

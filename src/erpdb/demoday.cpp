@@ -215,18 +215,114 @@ struct Opening {
     int collectEnd = -1;
 };
 
+// Where every animal's halves hang, by slaughter position: indexes into the writer's chambers
+// and rails (-1 for side B: with side A).
+struct Hanging {
+    QVector<int> chamberA, chamberB, railA, railB;
+    QHash<int, int> animalsIn; // chamber -> halves that hang there
+};
+
+// What was found on one animal's carcass.
+struct Carcass {
+    qint64 id = 0;
+    bool planted = false; // one of the first animals, which carry the planted cases
+    QString slaughterTime;
+    OptId dia;
+    QString brinco;
+    int denticao = 8;
+    bool graxaria[2] = {false, false};
+    OptId typification[2];
+    qint64 address[2] = {0, 0};
+    const Opening* opening[2] = {nullptr, nullptr};
+    bool hasReading[2] = {false, false};
+    double ph[2] = {0, 0};
+    bool phOk[2] = {false, false};
+    QVector<Anomaly> anomalies;
+    bool disqualified[2] = {false, false};
+    int firstDisqualifying = -1; // index into anomalies
+};
+
+// What the carcass is fit for.
+struct Verdict {
+    DestinationSet conform[2] = {0, 0};
+    OptId procedenciaPh, procedenciaFinal;
+    OptId procedenciaCamara[2], procedenciaClassFinal[2];
+    const char* resultado = nullptr;
+    const char* motivo = nullptr;
+};
+
 } // namespace
+
+// One line's slaughter day, in the order its rows are drawn: the lots, where the halves hang,
+// the chamber openings, then each animal's carcass, its verdict and its rows. Every draw from
+// the random source happens in that fixed order.
+class DemoWriter::LineDay
+{
+public:
+    LineDay(DemoWriter& writer, const LinePlan& plan, const QDate& day, int animals, bool demoDay)
+        : w_(writer), rng_(writer.rng_), st_(*writer.st_), plan_(plan), day_(day),
+          dayText_(dbText(day)), animals_(animals),
+          demoDay_(demoDay), bandLabel_{plan.bandBySide ? "A" : "AB", plan.bandBySide ? "B" : "AB"}
+    {
+    }
+
+    void write()
+    {
+        writeLots();
+        hangHalves();
+        writeOpenings();
+        int pos = 0;
+        for (const Lot& lot : lots_) {
+            for (int inLot = 0; inLot < lot.size; ++inLot, ++pos) {
+                const Carcass carcass = examine(lot, pos);
+                const Verdict verdict = judge(lot, pos, carcass);
+                writeAnimal(lot, pos, carcass, verdict);
+            }
+        }
+    }
+
+private:
+    template <class... Values> void put(Statement& statement, const Values&... values)
+    {
+        w_.put(statement, values...);
+    }
+
+    void writeLots();
+    void hangHalves();
+    void writeOpenings();
+    const Opening& openingFor(int chamber);
+    Carcass examine(const Lot& lot, int pos);
+    Verdict judge(const Lot& lot, int pos, const Carcass& c);
+    void writeAnimal(const Lot& lot, int pos, const Carcass& c, const Verdict& v);
+
+    DemoWriter& w_;
+    SplitMix64& rng_;
+    DemoStatements& st_;
+    const LinePlan& plan_;
+    const QDate day_;
+    const QString dayText_;
+    const int animals_;
+    const bool demoDay_;
+    const char* const bandLabel_[2];
+
+    QVector<Lot> lots_;
+    Hanging hanging_;
+    QHash<int, QVector<Opening>> openings_;
+    QHash<int, int> seenIn_; // chamber -> halves already given an opening
+};
 
 void DemoWriter::writeLineDay(const LinePlan& plan, const QDate& day, int animals, bool demoDay)
 {
-    const QString dayText = dbText(day);
-    const char* bandLabel[2] = {plan.bandBySide ? "A" : "AB", plan.bandBySide ? "B" : "AB"};
+    LineDay(*this, plan, day, animals, demoDay).write();
+}
 
-    // Lots: one purchase order each; on the demo line the first eight lots cover every lot
-    // destination, and two small lots carry the unclassified and untypified cases.
-    const int planted = plan.demo ? 5 : 0;
-    const int regular = animals - planted;
-    const int lotCount = std::max(plan.demo ? 8 : 1, int(std::lround(regular / 22.0)));
+// Lots: one purchase order each; on the demo line the first eight lots cover every lot
+// destination, and two small lots carry the unclassified and untypified cases.
+void DemoWriter::LineDay::writeLots()
+{
+    const int planted = plan_.demo ? 5 : 0;
+    const int regular = animals_ - planted;
+    const int lotCount = std::max(plan_.demo ? 8 : 1, int(std::lround(regular / 22.0)));
     QVector<Lot> lots(lotCount);
     for (int i = 0; i < lotCount; ++i) {
         lots[i].size = regular / lotCount + (i < regular % lotCount ? 1 : 0);
@@ -238,11 +334,11 @@ void DemoWriter::writeLineDay(const LinePlan& plan, const QDate& day, int animal
         lots[j].size += move;
     }
     for (int i = 0; i < lotCount; ++i) {
-        lots[i].destination = plan.demo && i < 8
+        lots[i].destination = plan_.demo && i < 8
                                   ? kLotDestinations[i]
                                   : weighted(rng_, kLotDestinations, kLotDestinationWeights);
     }
-    if (plan.demo) {
+    if (plan_.demo) {
         Lot unclassified;
         unclassified.size = 3;
         unclassified.nullClassification = true;
@@ -257,76 +353,86 @@ void DemoWriter::writeLineDay(const LinePlan& plan, const QDate& day, int animal
     lots.erase(std::remove_if(lots.begin(), lots.end(), [](const Lot& l) { return l.size <= 0; }),
                lots.end());
     for (Lot& lot : lots) {
-        lot.id = nextLot_++;
-        const qint64 order = nextOrder_++;
-        const Owner& owner = owners_[rng_.below(owners_.size())];
+        lot.id = w_.nextLot_++;
+        const qint64 order = w_.nextOrder_++;
+        const Owner& owner = w_.owners_[rng_.below(w_.owners_.size())];
         const qint64 farm = owner.farms[rng_.below(owner.farms.size())];
-        const int sequence = ++lotSequence_[plan.company];
+        const int sequence = ++w_.lotSequence_[plan_.company];
         lot.ownerIbge = owner.ibge;
-        put(st_->ordem, order, plan.company, plan.lineId, 30000 + order,
-            dbText(day.addDays(-rng_.between(3, 12))), lot.size);
-        put(st_->lote, lot.id, order, sequence, dayText, lot.destination, owner.id, farm, lot.size);
+        put(st_.ordem, order, plan_.company, plan_.lineId, 30000 + order,
+            dbText(day_.addDays(-rng_.between(3, 12))), lot.size);
+        put(st_.lote, lot.id, order, sequence, dayText_, lot.destination, owner.id, farm, lot.size);
     }
+    lots_ = std::move(lots);
+}
 
-    // Chambers of every animal: side A fills the line's chambers in slaughter order; side B
-    // hangs with side A unless it went to another rail or to the side-B-only chamber.
-    const int extra = plan.demo ? 2 : 0; // the last two animals: inactive and holding chamber
-    const int regularAnimals = animals - extra;
-    const int aCount = plan.aChambers.size();
-    const int bOnlyNeighbour = plan.bOnlyChamber >= 0 ? plan.aChambers.last() : -1;
-    QVector<int> chamberA(animals), chamberB(animals, -1), railA(animals), railB(animals, -1);
+// Chambers of every animal: side A fills the line's chambers in slaughter order; side B hangs
+// with side A unless it went to another rail or to the side-B-only chamber.
+void DemoWriter::LineDay::hangHalves()
+{
+    const QVector<ChamberInfo>& chambers = w_.chambers_;
+    const int extra = plan_.demo ? 2 : 0; // the last two animals: inactive and holding chamber
+    const int regularAnimals = animals_ - extra;
+    const int aCount = plan_.aChambers.size();
+    const int bOnlyNeighbour = plan_.bOnlyChamber >= 0 ? plan_.aChambers.last() : -1;
+    QVector<int> chamberA(animals_), chamberB(animals_, -1), railA(animals_), railB(animals_, -1);
     QHash<int, int> animalsIn;
-    for (int pos = 0; pos < animals; ++pos) {
-        if (plan.demo && pos == animals - 1) {
-            chamberA[pos] = plan.holdingChamber;
-        } else if (plan.demo && pos == animals - 2) {
-            chamberA[pos] = plan.inactiveChamber;
+    for (int pos = 0; pos < animals_; ++pos) {
+        if (plan_.demo && pos == animals_ - 1) {
+            chamberA[pos] = plan_.holdingChamber;
+        } else if (plan_.demo && pos == animals_ - 2) {
+            chamberA[pos] = plan_.inactiveChamber;
         } else {
-            chamberA[pos] = plan.aChambers[int(qint64(pos) * aCount / regularAnimals)];
+            chamberA[pos] = plan_.aChambers[int(qint64(pos) * aCount / regularAnimals)];
         }
-        railA[pos] = rng_.below(chambers_[chamberA[pos]].addresses.size());
+        railA[pos] = rng_.below(chambers[chamberA[pos]].addresses.size());
         if (chamberA[pos] == bOnlyNeighbour && animalsIn.value(chamberA[pos]) % 2 == 0) {
-            chamberB[pos] = plan.bOnlyChamber;
+            chamberB[pos] = plan_.bOnlyChamber;
         } else if (rng_.chance(0.25)) {
             chamberB[pos] = chamberA[pos];
         }
         if (chamberB[pos] >= 0) {
-            railB[pos] = rng_.below(chambers_[chamberB[pos]].addresses.size());
+            railB[pos] = rng_.below(chambers[chamberB[pos]].addresses.size());
         }
         ++animalsIn[chamberA[pos]];
         if (chamberB[pos] >= 0 && chamberB[pos] != chamberA[pos]) {
             ++animalsIn[chamberB[pos]];
         }
     }
+    hanging_ = {std::move(chamberA), std::move(chamberB), std::move(railA), std::move(railB),
+                std::move(animalsIn)};
+}
 
-    // Chamber openings, in the order the chambers were loaded. On the demo line chamber 1
-    // matures and chamber 2 does not, chamber 2's opening names no employee, chamber 3 is
-    // opened twice with different closing times, and on the demo day chamber 4 is still open.
-    QVector<int> loadOrder = plan.aChambers;
-    for (int c : {plan.bOnlyChamber, plan.inactiveChamber, plan.holdingChamber}) {
+// Chamber openings, in the order the chambers were loaded. On the demo line chamber 1 matures
+// and chamber 2 does not, chamber 2's opening names no employee, chamber 3 is opened twice with
+// different closing times, and on the demo day chamber 4 is still open.
+void DemoWriter::LineDay::writeOpenings()
+{
+    const QHash<int, int>& animalsIn = hanging_.animalsIn;
+    QVector<int> loadOrder = plan_.aChambers;
+    for (int c : {plan_.bOnlyChamber, plan_.inactiveChamber, plan_.holdingChamber}) {
         if (c >= 0) {
             loadOrder << c;
         }
     }
-    QHash<int, QVector<Opening>> openings;
     int order = 0;
     for (int c : loadOrder) {
         if (animalsIn.value(c) == 0) {
             continue;
         }
-        const int aIndex = plan.aChambers.indexOf(c);
-        const bool twice = plan.demo && aIndex == 2 && animalsIn.value(c) >= 2;
-        const bool stillOpen = plan.demo && demoDay && aIndex == 3;
-        const bool noEmployee = plan.demo && aIndex == 1;
+        const int aIndex = plan_.aChambers.indexOf(c);
+        const bool twice = plan_.demo && aIndex == 2 && animalsIn.value(c) >= 2;
+        const bool stillOpen = plan_.demo && demoDay_ && aIndex == 3;
+        const bool noEmployee = plan_.demo && aIndex == 1;
         bool maturation = rng_.chance(0.3);
-        if (plan.demo && aIndex == 0) {
+        if (plan_.demo && aIndex == 0) {
             maturation = true;
-        } else if (plan.demo && aIndex == 1) {
+        } else if (plan_.demo && aIndex == 1) {
             maturation = false;
         }
         for (int k = 0; k < (twice ? 2 : 1); ++k) {
             Opening o;
-            o.id = nextOpening_++;
+            o.id = w_.nextOpening_++;
             o.maturation = maturation;
             const int opened = k == 0 ? 360 + order * 35 + rng_.below(10) : 790 + rng_.below(20);
             int closed =
@@ -336,244 +442,249 @@ void DemoWriter::writeLineDay(const LinePlan& plan, const QDate& day, int animal
             }
             o.collectStart = closed - rng_.between(50, 80);
             o.collectEnd = closed - rng_.between(5, 15);
-            const qint64 employee = noEmployee ? 0 : employees_[rng_.below(employees_.size())];
+            const qint64 employee =
+                noEmployee ? 0 : w_.employees_[rng_.below(w_.employees_.size())];
             if (stillOpen) {
                 o.collectStart = o.collectEnd = -1;
             }
-            put(st_->abertura, o.id, chambers_[c].id, plan.lineId, dayText, dbText(day, opened),
-                stillOpen ? QString() : dbText(day, closed),
-                o.collectStart < 0 ? QString() : dbText(day, o.collectStart),
-                o.collectEnd < 0 ? QString() : dbText(day, o.collectEnd), o.maturation ? 1 : 0,
+            put(st_.abertura, o.id, w_.chambers_[c].id, plan_.lineId, dayText_,
+                dbText(day_, opened), stillOpen ? QString() : dbText(day_, closed),
+                o.collectStart < 0 ? QString() : dbText(day_, o.collectStart),
+                o.collectEnd < 0 ? QString() : dbText(day_, o.collectEnd), o.maturation ? 1 : 0,
                 employee ? OptId(employee) : std::nullopt);
-            openings[c] << o;
+            openings_[c] << o;
         }
         ++order;
     }
-    // Which opening a half belongs to: a chamber opened twice took its first animals in the
-    // first opening.
-    QHash<int, int> seenIn;
-    auto openingFor = [&](int chamber) -> const Opening& {
-        const QVector<Opening>& list = openings[chamber];
-        const int seen = seenIn[chamber]++;
-        return list[list.size() == 2 && seen >= (animalsIn.value(chamber) + 1) / 2 ? 1 : 0];
-    };
+}
 
-    // The animals.
-    int pos = 0;
-    for (const Lot& lot : lots) {
-        for (int inLot = 0; inLot < lot.size; ++inLot, ++pos) {
-            const qint64 id = nextAnimal_++;
-            // The first animals carry the planted cases; random exceptions spare them.
-            const bool planted = pos < kPlantedAnimals;
-            const int slaughterMinute = 360 + int(qint64(pos) * 600 / std::max(1, animals));
-            const QString slaughterTime = dbText(day, slaughterMinute);
+// Which opening a half belongs to: a chamber opened twice took its first animals in the first
+// opening.
+const Opening& DemoWriter::LineDay::openingFor(int chamber)
+{
+    const QVector<Opening>& list = openings_[chamber];
+    const int seen = seenIn_[chamber]++;
+    return list[list.size() == 2 && seen >= (hanging_.animalsIn.value(chamber) + 1) / 2 ? 1 : 0];
+}
 
-            // Identification: most animals are traced (DIA, SISBOV number).
-            OptId dia;
-            if (pos != 1 && (planted || !rng_.chance(0.08))) {
-                dia = nextDia_++;
-                put(st_->dia, *dia,
-                    QStringLiteral("105%1%2")
-                        .arg(lot.ownerIbge, 2, 10, QLatin1Char('0'))
-                        .arg(rng_.next() % 10000000000ULL, 10, 10, QLatin1Char('0')),
-                    dbText(day.addDays(-rng_.between(200, 900))), rng_.chance(0.03) ? 1 : 0);
-            }
-            const QString brinco = QString::number(100000 + rng_.below(900000));
+// One animal's carcass: identification, typification, where its halves hang, their pH and
+// the anomalies found on it. Writes the identification and typification rows.
+Carcass DemoWriter::LineDay::examine(const Lot& lot, int pos)
+{
+    const Hanging& h = hanging_;
+    const QVector<ChamberInfo>& chambers = w_.chambers_;
+    Carcass c;
+    c.id = w_.nextAnimal_++;
+    // The first animals carry the planted cases; random exceptions spare them.
+    const bool planted = pos < kPlantedAnimals;
+    c.planted = planted;
+    const int slaughterMinute = 360 + int(qint64(pos) * 600 / std::max(1, animals_));
+    c.slaughterTime = dbText(day_, slaughterMinute);
 
-            // Typification of both halves; some carcasses go to rendering.
-            const bool typified = !lot.noTypification && (planted || !rng_.chance(0.02));
-            const bool condemned = !planted && rng_.chance(0.005);
-            bool graxaria[2] = {condemned || pos == 0, condemned};
-            OptId typification[2];
-            int denticao = 8;
-            if (typified) {
-                const char* sexo = rng_.chance(0.75) ? "M" : "F";
-                denticao = 2 * rng_.below(5);
-                const int acabamento = rng_.between(1, 5);
-                const double peso = 110.0 + rng_.below(5000) / 100.0;
-                for (int side : {kSideA, kSideB}) {
-                    typification[side] = nextTypification_++;
-                    put(st_->tipificacao, *typification[side], sexo, denticao, acabamento,
-                        std::round((peso + rng_.unit() * 4.0 - 2.0) * 100.0) / 100.0,
-                        graxaria[side] ? 1 : 0, graxaria[side] ? "GRAX" : nullptr);
-                }
-            } else {
-                graxaria[kSideA] = graxaria[kSideB] = false;
-            }
+    // Identification: most animals are traced (DIA, SISBOV number).
+    if (pos != 1 && (planted || !rng_.chance(0.08))) {
+        c.dia = w_.nextDia_++;
+        put(st_.dia, *c.dia,
+            QStringLiteral("105%1%2")
+                .arg(lot.ownerIbge, 2, 10, QLatin1Char('0'))
+                .arg(rng_.next() % 10000000000ULL, 10, 10, QLatin1Char('0')),
+            dbText(day_.addDays(-rng_.between(200, 900))), rng_.chance(0.03) ? 1 : 0);
+    }
+    c.brinco = QString::number(100000 + rng_.below(900000));
 
-            // Where the halves hang, and their pH readings.
-            const int chamber[2] = {chamberA[pos],
-                                    chamberB[pos] >= 0 ? chamberB[pos] : chamberA[pos]};
-            const qint64 address[2] = {
-                chambers_[chamberA[pos]].addresses[railA[pos]],
-                chamberB[pos] >= 0 ? chambers_[chamberB[pos]].addresses[railB[pos]] : 0};
-            const Opening* opening[2] = {&openingFor(chamber[kSideA]), nullptr};
-            opening[kSideB] =
-                chamber[kSideB] == chamber[kSideA] ? opening[kSideA] : &openingFor(chamber[kSideB]);
-            const bool noReadings = !planted && rng_.chance(0.01);
-            bool hasReading[2] = {!noReadings, !noReadings && pos != 9};
-            double ph[2];
-            ph[kSideA] = pos == 8 ? 6.35 : pos == 5 ? 5.45 : randomPh(rng_);
-            ph[kSideB] = std::clamp(
-                std::round((ph[kSideA] + (rng_.unit() - 0.5) * 0.16) * 100.0) / 100.0, 5.40, 6.40);
+    // Typification of both halves; some carcasses go to rendering.
+    const bool typified = !lot.noTypification && (planted || !rng_.chance(0.02));
+    const bool condemned = !planted && rng_.chance(0.005);
+    c.graxaria[kSideA] = condemned || pos == 0;
+    c.graxaria[kSideB] = condemned;
+    if (typified) {
+        const char* sexo = rng_.chance(0.75) ? "M" : "F";
+        c.denticao = 2 * rng_.below(5);
+        const int acabamento = rng_.between(1, 5);
+        const double peso = 110.0 + rng_.below(5000) / 100.0;
+        for (int side : {kSideA, kSideB}) {
+            c.typification[side] = w_.nextTypification_++;
+            put(st_.tipificacao, *c.typification[side], sexo, c.denticao, acabamento,
+                std::round((peso + rng_.unit() * 4.0 - 2.0) * 100.0) / 100.0,
+                c.graxaria[side] ? 1 : 0, c.graxaria[side] ? "GRAX" : nullptr);
+        }
+    } else {
+        c.graxaria[kSideA] = c.graxaria[kSideB] = false;
+    }
 
-            // Anomalies: planted ones, random ones, and a pH anomaly for a half out of the
-            // lot destination's range.
-            QVector<Anomaly> anomalies;
-            plantedAnomalies(pos, anomalies);
-            if (rng_.chance(0.10)) {
-                const int count = rng_.chance(0.2) ? 2 : 1;
-                for (int k = 0; k < count; ++k) {
-                    anomalies << randomAnomaly(rng_);
-                }
-            }
-            bool phOk[2];
+    // Where the halves hang, and their pH readings.
+    const int chamber[2] = {h.chamberA[pos],
+                            h.chamberB[pos] >= 0 ? h.chamberB[pos] : h.chamberA[pos]};
+    c.address[kSideA] = chambers[h.chamberA[pos]].addresses[h.railA[pos]];
+    c.address[kSideB] =
+        h.chamberB[pos] >= 0 ? chambers[h.chamberB[pos]].addresses[h.railB[pos]] : 0;
+    c.opening[kSideA] = &openingFor(chamber[kSideA]);
+    c.opening[kSideB] =
+        chamber[kSideB] == chamber[kSideA] ? c.opening[kSideA] : &openingFor(chamber[kSideB]);
+    const bool noReadings = !planted && rng_.chance(0.01);
+    c.hasReading[kSideA] = !noReadings;
+    c.hasReading[kSideB] = !noReadings && pos != 9;
+    c.ph[kSideA] = pos == 8 ? 6.35 : pos == 5 ? 5.45 : randomPh(rng_);
+    c.ph[kSideB] = std::clamp(
+        std::round((c.ph[kSideA] + (rng_.unit() - 0.5) * 0.16) * 100.0) / 100.0, 5.40, 6.40);
+
+    // Anomalies: planted ones, random ones, and a pH anomaly for a half out of the lot
+    // destination's range.
+    plantedAnomalies(pos, c.anomalies);
+    if (rng_.chance(0.10)) {
+        const int count = rng_.chance(0.2) ? 2 : 1;
+        for (int k = 0; k < count; ++k) {
+            c.anomalies << randomAnomaly(rng_);
+        }
+    }
+    for (int side : {kSideA, kSideB}) {
+        c.phOk[side] =
+            !c.hasReading[side] || admits(lot.destination, c.ph[side], c.opening[side]->maturation);
+        const bool alreadyThere =
+            std::any_of(c.anomalies.begin(), c.anomalies.end(), [&](const Anomaly& a) {
+                return qstrcmp(a.point, "PH") == 0 && (a.side == side || !plan_.bandBySide);
+            });
+        if (!c.phOk[side] && !alreadyThere) {
+            c.anomalies.push_back({"PH", "NE", side, 8});
+        }
+    }
+    for (int k = 0; k < c.anomalies.size(); ++k) {
+        const Anomaly& a = c.anomalies[k];
+        if (disqualifies(a)) {
             for (int side : {kSideA, kSideB}) {
-                phOk[side] = !hasReading[side] ||
-                             admits(lot.destination, ph[side], opening[side]->maturation);
-                const bool alreadyThere =
-                    std::any_of(anomalies.begin(), anomalies.end(), [&](const Anomaly& a) {
-                        return qstrcmp(a.point, "PH") == 0 && (a.side == side || !plan.bandBySide);
-                    });
-                if (!phOk[side] && !alreadyThere) {
-                    anomalies.push_back({"PH", "NE", side, 8});
+                if (!plan_.bandBySide || a.side == side) {
+                    c.disqualified[side] = true;
                 }
             }
-            bool disqualified[2] = {false, false};
-            const Anomaly* firstDisqualifying = nullptr;
-            for (const Anomaly& a : anomalies) {
-                if (disqualifies(a)) {
-                    for (int side : {kSideA, kSideB}) {
-                        if (!plan.bandBySide || a.side == side) {
-                            disqualified[side] = true;
-                        }
-                    }
-                    if (!firstDisqualifying) {
-                        firstDisqualifying = &a;
-                    }
-                }
-            }
-
-            // Destinations each half conforms to.
-            // Europe takes traced animals only, the Hilton quota young ones (four teeth at
-            // most).
-            DestinationSet eligible = ~0u;
-            if (!dia) {
-                eligible &= ~((1u << (kDestinationUE - 1)) | (1u << (kDestinationHL - 1)));
-            }
-            if (denticao > 4) {
-                eligible &= ~(1u << (kDestinationHL - 1));
-            }
-            DestinationSet conform[2];
-            for (int side : {kSideA, kSideB}) {
-                const DestinationSet mi = 1u << (kDestinationMI - 1);
-                if (graxaria[side]) {
-                    conform[side] = 0;
-                } else if (disqualified[side] || !hasReading[side]) {
-                    conform[side] = mi;
-                } else {
-                    conform[side] = admittedSet(ph[side], opening[side]->maturation) & eligible;
-                }
-            }
-            if (!plan.bandBySide) {
-                conform[kSideA] = conform[kSideB] = conform[kSideA] & conform[kSideB];
-            }
-
-            // The destination after the pH check, and the final one.
-            OptId procedenciaPh;
-            if (hasReading[kSideA] || hasReading[kSideB]) {
-                DestinationSet byPh = ~0u;
-                for (int side : {kSideA, kSideB}) {
-                    if (hasReading[side]) {
-                        byPh &= admittedSet(ph[side], opening[side]->maturation);
-                    }
-                }
-                if (phOk[kSideA] && phOk[kSideB]) {
-                    procedenciaPh = rng_.chance(0.6) ? std::nullopt : OptId(lot.destination);
-                } else {
-                    procedenciaPh = best(byPh);
-                }
-            }
-            const bool anyGraxaria = graxaria[kSideA] || graxaria[kSideB];
-            const bool anyDisqualified = disqualified[kSideA] || disqualified[kSideB];
-            OptId procedenciaFinal = anyGraxaria || anyDisqualified
-                                         ? OptId(kDestinationMI)
-                                         : OptId(procedenciaPh.value_or(lot.destination));
-            if (pos == 10) {
-                procedenciaPh = kDestinationCH;
-                procedenciaFinal = kDestinationMI;
-            }
-            OptId procedenciaCamara[2], procedenciaClassFinal[2];
-            for (int side : {kSideA, kSideB}) {
-                if (side == kSideB && !plan.bandBySide) {
-                    continue;
-                }
-                if (rng_.chance(0.8)) {
-                    procedenciaCamara[side] = best(conform[side]);
-                }
-                if (rng_.chance(0.5)) {
-                    procedenciaClassFinal[side] = best(conform[side]).value_or(kDestinationMI);
-                }
-            }
-
-            // Classification of the animal.
-            const char* resultado = nullptr;
-            const char* motivo = nullptr;
-            const bool unclassified =
-                lot.nullClassification || pos == 12 || (!planted && rng_.chance(0.02));
-            if (unclassified) {
-            } else if (!dia) {
-                resultado = "NR";
-                motivo = "SIS";
-            } else if (firstDisqualifying) {
-                resultado = firstDisqualifying->result;
-                motivo = reasonSigla(firstDisqualifying->code);
-            } else if (anyGraxaria) {
-                resultado = "NE";
-                motivo = "GRX";
-            } else if (*procedenciaFinal == kDestinationMI) {
-                resultado = "NE";
-                motivo = phOk[kSideA] && phOk[kSideB] ? nullptr : "PHE";
-            } else {
-                resultado = "EX";
-            }
-
-            put(st_->registro, id, lot.id, plan.company, dia, dayText, pos + 1, brinco, resultado,
-                motivo, typification[kSideA], typification[kSideB], address[kSideA],
-                address[kSideB] ? OptId(address[kSideB]) : std::nullopt, procedenciaCamara[kSideA],
-                procedenciaCamara[kSideB], procedenciaClassFinal[kSideA],
-                procedenciaClassFinal[kSideB], procedenciaPh, procedenciaFinal);
-
-            for (int side : {kSideA, kSideB}) {
-                if (side == kSideB && !plan.bandBySide) {
-                    break;
-                }
-                for (int d : kByPriority) {
-                    if (conform[side] & (1u << (d - 1))) {
-                        put(st_->registroDestino, id, bandLabel[side], d);
-                    }
-                }
-            }
-            for (int side : {kSideA, kSideB}) {
-                if (!hasReading[side]) {
-                    continue;
-                }
-                const Opening& o = *opening[side];
-                const OptId readingTime =
-                    o.collectStart < 0
-                        ? std::nullopt
-                        : OptId(o.collectStart +
-                                rng_.below(std::max(1, o.collectEnd - o.collectStart)));
-                put(st_->leitura, nextReading_++, o.id, id, side == kSideA ? 1 : plan.sideBReading,
-                    ph[side], admits(lot.destination, ph[side], o.maturation) ? "EX" : "NE",
-                    lot.destination,
-                    readingTime ? dbText(day, int(*readingTime), rng_.below(60)) : QString());
-            }
-            for (const Anomaly& a : anomalies) {
-                put(st_->anomalia, nextAnomaly_++, id, a.point, a.result, bandLabel[a.side], a.code,
-                    slaughterTime);
+            if (c.firstDisqualifying < 0) {
+                c.firstDisqualifying = k;
             }
         }
+    }
+    return c;
+}
+
+// The destinations each half conforms to, the destination after the pH check and the final
+// one, and the animal's classification.
+Verdict DemoWriter::LineDay::judge(const Lot& lot, int pos, const Carcass& c)
+{
+    Verdict v;
+    // Europe takes traced animals only, the Hilton quota young ones (four teeth at most).
+    DestinationSet eligible = ~0u;
+    if (!c.dia) {
+        eligible &= ~((1u << (kDestinationUE - 1)) | (1u << (kDestinationHL - 1)));
+    }
+    if (c.denticao > 4) {
+        eligible &= ~(1u << (kDestinationHL - 1));
+    }
+    for (int side : {kSideA, kSideB}) {
+        const DestinationSet mi = 1u << (kDestinationMI - 1);
+        if (c.graxaria[side]) {
+            v.conform[side] = 0;
+        } else if (c.disqualified[side] || !c.hasReading[side]) {
+            v.conform[side] = mi;
+        } else {
+            v.conform[side] = admittedSet(c.ph[side], c.opening[side]->maturation) & eligible;
+        }
+    }
+    if (!plan_.bandBySide) {
+        v.conform[kSideA] = v.conform[kSideB] = v.conform[kSideA] & v.conform[kSideB];
+    }
+
+    if (c.hasReading[kSideA] || c.hasReading[kSideB]) {
+        DestinationSet byPh = ~0u;
+        for (int side : {kSideA, kSideB}) {
+            if (c.hasReading[side]) {
+                byPh &= admittedSet(c.ph[side], c.opening[side]->maturation);
+            }
+        }
+        if (c.phOk[kSideA] && c.phOk[kSideB]) {
+            v.procedenciaPh = rng_.chance(0.6) ? std::nullopt : OptId(lot.destination);
+        } else {
+            v.procedenciaPh = best(byPh);
+        }
+    }
+    const bool anyGraxaria = c.graxaria[kSideA] || c.graxaria[kSideB];
+    const bool anyDisqualified = c.disqualified[kSideA] || c.disqualified[kSideB];
+    v.procedenciaFinal = anyGraxaria || anyDisqualified
+                             ? OptId(kDestinationMI)
+                             : OptId(v.procedenciaPh.value_or(lot.destination));
+    if (pos == 10) {
+        v.procedenciaPh = kDestinationCH;
+        v.procedenciaFinal = kDestinationMI;
+    }
+    for (int side : {kSideA, kSideB}) {
+        if (side == kSideB && !plan_.bandBySide) {
+            continue;
+        }
+        if (rng_.chance(0.8)) {
+            v.procedenciaCamara[side] = best(v.conform[side]);
+        }
+        if (rng_.chance(0.5)) {
+            v.procedenciaClassFinal[side] = best(v.conform[side]).value_or(kDestinationMI);
+        }
+    }
+
+    // Classification of the animal.
+    const bool unclassified =
+        lot.nullClassification || pos == 12 || (!c.planted && rng_.chance(0.02));
+    if (unclassified) {
+    } else if (!c.dia) {
+        v.resultado = "NR";
+        v.motivo = "SIS";
+    } else if (c.firstDisqualifying >= 0) {
+        const Anomaly& first = c.anomalies[c.firstDisqualifying];
+        v.resultado = first.result;
+        v.motivo = reasonSigla(first.code);
+    } else if (anyGraxaria) {
+        v.resultado = "NE";
+        v.motivo = "GRX";
+    } else if (*v.procedenciaFinal == kDestinationMI) {
+        v.resultado = "NE";
+        v.motivo = c.phOk[kSideA] && c.phOk[kSideB] ? nullptr : "PHE";
+    } else {
+        v.resultado = "EX";
+    }
+    return v;
+}
+
+// The animal's slaughter record, the destinations of its halves, their pH readings and its
+// anomalies.
+void DemoWriter::LineDay::writeAnimal(const Lot& lot, int pos, const Carcass& c, const Verdict& v)
+{
+    put(st_.registro, c.id, lot.id, plan_.company, c.dia, dayText_, pos + 1, c.brinco, v.resultado,
+        v.motivo, c.typification[kSideA], c.typification[kSideB], c.address[kSideA],
+        c.address[kSideB] ? OptId(c.address[kSideB]) : std::nullopt, v.procedenciaCamara[kSideA],
+        v.procedenciaCamara[kSideB], v.procedenciaClassFinal[kSideA],
+        v.procedenciaClassFinal[kSideB], v.procedenciaPh, v.procedenciaFinal);
+
+    for (int side : {kSideA, kSideB}) {
+        if (side == kSideB && !plan_.bandBySide) {
+            break;
+        }
+        for (int d : kByPriority) {
+            if (v.conform[side] & (1u << (d - 1))) {
+                put(st_.registroDestino, c.id, bandLabel_[side], d);
+            }
+        }
+    }
+    for (int side : {kSideA, kSideB}) {
+        if (!c.hasReading[side]) {
+            continue;
+        }
+        const Opening& o = *c.opening[side];
+        const OptId readingTime =
+            o.collectStart < 0
+                ? std::nullopt
+                : OptId(o.collectStart + rng_.below(std::max(1, o.collectEnd - o.collectStart)));
+        put(st_.leitura, w_.nextReading_++, o.id, c.id, side == kSideA ? 1 : plan_.sideBReading,
+            c.ph[side], admits(lot.destination, c.ph[side], o.maturation) ? "EX" : "NE",
+            lot.destination,
+            readingTime ? dbText(day_, int(*readingTime), rng_.below(60)) : QString());
+    }
+    for (const Anomaly& a : c.anomalies) {
+        put(st_.anomalia, w_.nextAnomaly_++, c.id, a.point, a.result, bandLabel_[a.side], a.code,
+            c.slaughterTime);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace erpdb
 {
@@ -27,6 +28,15 @@ QString defaultRolePassword()
 {
     return QStringLiteral("VORLAUSER2024");
 }
+
+namespace
+{
+
+// The last chamber of a day (the 93rd loaded, at most) closes before 04:00 three days after
+// the day's midnight; its readings end before it closes.
+constexpr int kDaysPastTheDay = 3;
+
+} // namespace
 
 QString validateDemoOptions(const DemoOptions& o)
 {
@@ -51,6 +61,16 @@ QString validateDemoOptions(const DemoOptions& o)
     }
     if (o.days < 1 || o.days > DemoOptions::maxDays) {
         return QStringLiteral("--days must be between 1 and %1").arg(DemoOptions::maxDays);
+    }
+    // A day's records run into the next days: its chambers open and close, and their pH
+    // readings are taken, up to kDaysPastTheDay days after its midnight. Every one of them
+    // must stay within year 9999, the last the database's date form and the reports take.
+    const QDate lastDay(9999, 12, 31);
+    if (o.date > lastDay.addDays(-kDaysPastTheDay)) {
+        return QStringLiteral("--date must be %1 or earlier: the plant's hours run %2 days past "
+                              "the demo day, and every date must stay within year 9999")
+            .arg(lastDay.addDays(-kDaysPastTheDay).toString(Qt::ISODate))
+            .arg(kDaysPastTheDay);
     }
     // The session splices the role password into SET ROLE, so it admits only what Oracle
     // takes there unquoted.
@@ -90,9 +110,54 @@ void renameNoReplace(const QString& from, const QString& to)
     }
 }
 
+// The folders made above a target, removed again (when still empty) unless kept.
+class FoldersMade
+{
+public:
+    FoldersMade() = default;
+    FoldersMade(const FoldersMade&) = delete;
+    FoldersMade& operator=(const FoldersMade&) = delete;
+    ~FoldersMade()
+    {
+        for (auto it = made_.crbegin(); it != made_.crend(); ++it) {
+            QDir().rmdir(*it);
+        }
+    }
+
+    void makeParents(const QString& folder)
+    {
+        QStringList missing;
+        QString path = QDir::cleanPath(folder);
+        while (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+            missing.prepend(path);
+            const QString up = QFileInfo(path).path();
+            if (up == path) {
+                break;
+            }
+            path = up;
+        }
+        if (!missing.isEmpty() && !QFileInfo(path).isDir()) {
+            throw DemoError(QStringLiteral("%1 is not a folder").arg(path).toStdString());
+        }
+        for (const QString& m : missing) {
+            if (::mkdir(QFile::encodeName(m).constData(), 0777) != 0) {
+                throw DemoError(QStringLiteral("cannot create the folder %1: %2")
+                                    .arg(m, QString::fromLocal8Bit(std::strerror(errno)))
+                                    .toStdString());
+            }
+            made_.append(m);
+        }
+    }
+    void keep() { made_.clear(); }
+
+private:
+    QStringList made_;
+};
+
 } // namespace
 
-DemoResult generateDemoDatabase(const QString& outDir, const DemoOptions& options)
+DemoResult generateDemoDatabase(const QString& outDir, const DemoOptions& options,
+                                const StagingObserver& staging)
 {
     const QString problem = validateDemoOptions(options);
     if (!problem.isEmpty()) {
@@ -109,15 +174,26 @@ DemoResult generateDemoDatabase(const QString& outDir, const DemoOptions& option
                             .arg(target.filePath())
                             .toStdString());
     }
+    // Missing folders above the target are made as mkdir -p would, and go again when the
+    // generation fails, so that a failure leaves nothing behind.
+    FoldersMade made;
+    made.makeParents(target.path());
     const QFileInfo parent(target.path());
-    if (!parent.exists()) {
-        throw DemoError(
-            QStringLiteral("the folder %1 does not exist").arg(parent.filePath()).toStdString());
-    }
     if (!parent.isDir()) {
         throw DemoError(QStringLiteral("%1 is not a folder").arg(parent.filePath()).toStdString());
     }
 
+    // The observer hears that the staging folder is gone only after its removal.
+    struct StagingTold {
+        const StagingObserver& staging;
+        bool told = false;
+        ~StagingTold()
+        {
+            if (told) {
+                staging(QString());
+            }
+        }
+    } stagingTold{staging};
     // Written beside the target so that the final rename stays on one file system; removed
     // by the destructor unless the rename succeeded.
     QTemporaryDir work(parent.filePath() + QStringLiteral("/.") + target.fileName() +
@@ -127,6 +203,10 @@ DemoResult generateDemoDatabase(const QString& outDir, const DemoOptions& option
                             .arg(parent.filePath(), work.errorString())
                             .toStdString());
     }
+    if (staging) {
+        staging(work.path());
+        stagingTold.told = true;
+    }
     DemoResult result;
     result.rows = detail::DemoWriter(work.path(), options).write();
     QFile::setPermissions(work.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
@@ -134,6 +214,7 @@ DemoResult generateDemoDatabase(const QString& outDir, const DemoOptions& option
                                            QFile::ExeOther);
     renameNoReplace(work.path(), target.filePath());
     work.setAutoRemove(false);
+    made.keep();
 
     result.demoLineId = 1;
     result.demoLineDescription = detail::DemoWriter::demoLineDescription();

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 namespace erpdb
@@ -52,9 +53,14 @@ QString defaultRolePassword();
 // Checks options and returns a message for the first bad one, or an empty text.
 QString validateDemoOptions(const DemoOptions& options);
 
-// Writes the demo database into the folder outDir, which must not exist yet: the files are
-// written into a temporary folder beside it, which is renamed to outDir only when complete.
-// Throws DemoError; on failure nothing is left behind.
-DemoResult generateDemoDatabase(const QString& outDir, const DemoOptions& options);
+// Told the hidden staging folder once it exists, and an empty text once it is gone or has
+// become the output folder: a tool removes it when it is interrupted.
+using StagingObserver = std::function<void(const QString& stagingFolder)>;
+
+// Writes the demo database into the folder outDir, which must not exist yet (missing folders
+// above it are made): the files are written into a hidden staging folder beside it, which is
+// renamed to outDir only when complete. Throws DemoError; on failure nothing is left behind.
+DemoResult generateDemoDatabase(const QString& outDir, const DemoOptions& options,
+                                const StagingObserver& staging = {});
 
 } // namespace erpdb

@@ -3,12 +3,24 @@
 #include "erpdb/embeddeddb.h"
 #include "erpdb/sqlitefile_p.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+
+#include <utility>
 
 namespace erpdb
 {
@@ -35,73 +47,68 @@ struct CommandLine {
 // Parses args; returns an error message or an empty text.
 QString parse(const QStringList& args, CommandLine& cl)
 {
-    const QStringList valued = {"--out",     "--summary",  "--seed", "--date",
-                                "--animals", "--chambers", "--days", "--role-password"};
-    QString dateText;
-    bool rolePasswordGiven = false;
-    for (int i = 0; i < args.size(); ++i) {
-        QString flag = args[i];
-        QString value;
-        bool hasValue = false;
-        const int eq = flag.indexOf(u'=');
-        if (flag.startsWith(QLatin1String("--")) && eq > 0) {
-            value = flag.mid(eq + 1);
-            flag = flag.left(eq);
-            hasValue = true;
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    const QCommandLineOption out(QStringLiteral("out"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption summary(QStringLiteral("summary"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QString(), QStringLiteral("N"));
+    const QCommandLineOption date(QStringLiteral("date"), QString(), QStringLiteral("YYYY-MM-DD"));
+    const QCommandLineOption animals(QStringLiteral("animals"), QString(), QStringLiteral("N"));
+    const QCommandLineOption chambers(QStringLiteral("chambers"), QString(), QStringLiteral("N"));
+    const QCommandLineOption days(QStringLiteral("days"), QString(), QStringLiteral("N"));
+    const QCommandLineOption rolePassword(QStringLiteral("role-password"), QString(),
+                                          QStringLiteral("P"));
+    parser.addOptions({help, out, summary, seed, date, animals, chambers, days, rolePassword});
+    if (!parser.parse(QStringList{QStringLiteral("rastro-demo-db")} + args)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString& name = unknown.first();
+            return QStringLiteral("unknown option: %1%2")
+                .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
         }
-        if (flag == QLatin1String("--help") || flag == QLatin1String("-h")) {
-            cl.help = true;
-            continue;
-        }
-        if (!valued.contains(flag)) {
-            return QStringLiteral("unknown option: %1").arg(args[i]);
-        }
-        if (!hasValue) {
-            if (i + 1 >= args.size()) {
-                return QStringLiteral("missing value for %1").arg(flag);
-            }
-            value = args[++i];
-        }
-        auto number = [&](int& target) -> QString {
-            bool ok = false;
-            const int n = value.toInt(&ok);
-            if (!ok) {
-                return QStringLiteral("%1 needs a whole number, not '%2'").arg(flag, value);
-            }
-            target = n;
-            return {};
-        };
-        QString problem;
-        if (flag == QLatin1String("--out")) {
-            cl.out = value;
-        } else if (flag == QLatin1String("--summary")) {
-            cl.summary = value;
-        } else if (flag == QLatin1String("--seed")) {
-            bool ok = false;
-            cl.options.seed = value.toULongLong(&ok);
-            if (!ok) {
-                problem = QStringLiteral("--seed needs a whole number from 0 to "
-                                         "18446744073709551615, not '%1'")
-                              .arg(value);
-            }
-        } else if (flag == QLatin1String("--date")) {
-            dateText = value;
-        } else if (flag == QLatin1String("--animals")) {
-            problem = number(cl.options.animals);
-        } else if (flag == QLatin1String("--chambers")) {
-            problem = number(cl.options.chambers);
-        } else if (flag == QLatin1String("--days")) {
-            problem = number(cl.options.days);
-        } else {
-            cl.options.rolePassword = value;
-            rolePasswordGiven = true;
-        }
-        if (!problem.isEmpty()) {
-            return problem;
-        }
+        return parser.errorText();
     }
+    if (!parser.positionalArguments().isEmpty()) {
+        return QStringLiteral("unknown option: %1").arg(parser.positionalArguments().first());
+    }
+    cl.help = parser.isSet(help);
     if (cl.help) {
         return {};
+    }
+    // An option given twice takes its last value.
+    auto number = [&](const QCommandLineOption& option, int& target) -> QString {
+        if (!parser.isSet(option)) {
+            return {};
+        }
+        const QString value = parser.value(option);
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (!ok) {
+            return QStringLiteral("--%1 needs a whole number, not '%2'")
+                .arg(option.names().constFirst(), value);
+        }
+        target = n;
+        return {};
+    };
+    cl.out = parser.value(out);
+    cl.summary = parser.value(summary);
+    if (parser.isSet(seed)) {
+        bool ok = false;
+        cl.options.seed = parser.value(seed).toULongLong(&ok);
+        if (!ok) {
+            return QStringLiteral("--seed needs a whole number from 0 to "
+                                  "18446744073709551615, not '%1'")
+                .arg(parser.value(seed));
+        }
+    }
+    for (const auto& [option, target] :
+         {std::pair{&animals, &cl.options.animals}, std::pair{&chambers, &cl.options.chambers},
+          std::pair{&days, &cl.options.days}}) {
+        if (const QString problem = number(*option, *target); !problem.isEmpty()) {
+            return problem;
+        }
     }
     if (cl.out.isEmpty() == cl.summary.isEmpty()) {
         return QStringLiteral("give either --out DIR or --summary DIR");
@@ -109,6 +116,7 @@ QString parse(const QStringList& args, CommandLine& cl)
     if (!cl.summary.isEmpty()) {
         return {};
     }
+    const QString dateText = parser.value(date);
     if (dateText.isEmpty()) {
         cl.options.date = QDate::currentDate();
     } else {
@@ -118,13 +126,101 @@ QString parse(const QStringList& args, CommandLine& cl)
             return QStringLiteral("--date needs a date written YYYY-MM-DD, not '%1'").arg(dateText);
         }
     }
-    if (!rolePasswordGiven) {
+    if (parser.isSet(rolePassword)) {
+        cl.options.rolePassword = parser.value(rolePassword);
+    } else {
         cl.options.rolePassword = qEnvironmentVariable("RASTRO_ROLE_PASSWORD");
         if (cl.options.rolePassword.isEmpty()) {
             cl.options.rolePassword = defaultRolePassword();
         }
     }
     return validateDemoOptions(cl.options);
+}
+
+// The staging folder of a run, for the signal handler: a fixed buffer, since the handler may
+// call only async-signal-safe functions.
+char stagingPath[PATH_MAX];
+volatile sig_atomic_t stagingArmed = 0;
+
+// Removes the staging folder and the files in it with async-signal-safe calls only.
+void removeStagingFolder()
+{
+    for (int pass = 0; pass < 8; ++pass) {
+        const int fd = ::open(stagingPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            return;
+        }
+        alignas(struct dirent64) char buffer[4096];
+        bool removed = false;
+        for (ssize_t n; (n = ::getdents64(fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
+                at += entry->d_reclen;
+                const char* name = entry->d_name;
+                if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
+                    continue;
+                }
+                removed = ::unlinkat(fd, name, 0) == 0 || removed;
+            }
+        }
+        ::close(fd);
+        // Entries removed while the folder was read may hide others: read it again.
+        if (::rmdir(stagingPath) == 0 || !removed) {
+            return;
+        }
+    }
+}
+
+void onInterrupt(int signal)
+{
+    if (stagingArmed) {
+        removeStagingFolder();
+    }
+    // Die of the signal, as the caller expects of an interrupted program.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// While it lives, SIGINT and SIGTERM remove the staging folder before ending the program.
+class InterruptCleanup
+{
+public:
+    InterruptCleanup()
+    {
+        struct sigaction action = {};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &oldInt_);
+        ::sigaction(SIGTERM, &action, &oldTerm_);
+    }
+    ~InterruptCleanup()
+    {
+        stagingArmed = 0;
+        ::sigaction(SIGINT, &oldInt_, nullptr);
+        ::sigaction(SIGTERM, &oldTerm_, nullptr);
+    }
+    InterruptCleanup(const InterruptCleanup&) = delete;
+    InterruptCleanup& operator=(const InterruptCleanup&) = delete;
+
+    void stagingFolder(const QString& folder)
+    {
+        stagingArmed = 0;
+        const QByteArray path = QFile::encodeName(folder);
+        if (!path.isEmpty() && size_t(path.size()) < sizeof stagingPath) {
+            std::memcpy(stagingPath, path.constData(), size_t(path.size()) + 1);
+            stagingArmed = 1;
+        }
+    }
+
+private:
+    struct sigaction oldInt_ = {};
+    struct sigaction oldTerm_ = {};
+};
+
+// text as one line of output: every message ends with a newline.
+QString line(const QString& text)
+{
+    return text.endsWith(u'\n') ? text : text + u'\n';
 }
 
 QString brDate(const QDate& date)
@@ -146,7 +242,7 @@ int demoDbMain(const QStringList& args, QTextStream& out, QTextStream& err)
         return 0;
     }
     if (!problem.isEmpty()) {
-        err << "rastro-demo-db: " << problem << "\n" << usage;
+        err << "rastro-demo-db: " << line(problem) << usage;
         err.flush();
         return 2;
     }
@@ -156,7 +252,11 @@ int demoDbMain(const QStringList& args, QTextStream& out, QTextStream& err)
             out.flush();
             return 0;
         }
-        const DemoResult result = generateDemoDatabase(cl.out, cl.options);
+        InterruptCleanup cleanup;
+        const DemoResult result =
+            generateDemoDatabase(cl.out, cl.options, [&cleanup](const QString& folder) {
+                cleanup.stagingFolder(folder);
+            });
         out << "demo database written to " << QDir(cl.out).absolutePath() << " (" << result.rows
             << " rows)\n"
             << "demo line: " << result.demoLineDescription << "\n"
@@ -164,7 +264,7 @@ int demoDbMain(const QStringList& args, QTextStream& out, QTextStream& err)
         out.flush();
         return 0;
     } catch (const std::exception& e) {
-        err << "rastro-demo-db: " << QString::fromUtf8(e.what()) << "\n";
+        err << "rastro-demo-db: " << line(QString::fromUtf8(e.what()));
         err.flush();
         return 1;
     }

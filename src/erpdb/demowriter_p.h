@@ -70,6 +70,7 @@ public:
 
 private:
     friend struct DemoStatements;
+    class LineDay; // one production line's slaughter day (demoday.cpp)
 
     void openFiles();
     void createTables(bool indexes);

@@ -2,10 +2,12 @@
 
 #include "erproutines.h"
 #include "oraclebuiltins.h"
+#include "printable.h"
 #include "sessionstate_p.h"
 #include "sqltranslator.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDriver>
@@ -15,6 +17,11 @@
 #include <QVariant>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <utility>
 
@@ -95,19 +102,110 @@ int authorize(void* p, int action, const char*, const char*, const char* databas
     return SQLITE_OK;
 }
 
+QString fileUri(const QString& path)
+{
+    return QStringLiteral("file:") +
+           QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/")) +
+           QStringLiteral("?mode=ro");
+}
+
+// Why the file or folder at path cannot be used, or empty when it can. A missing one and one
+// behind a folder we may not search are different faults and are told apart.
+QString pathProblem(const QString& path, bool folder)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) {
+            return (folder ? QStringLiteral("embedded database folder not found: %1")
+                           : QStringLiteral("embedded database file not found: %1"))
+                .arg(printable(path));
+        }
+        return QStringLiteral("The database %1 %2 is unreadable: %3.")
+            .arg(folder ? QStringLiteral("folder") : QStringLiteral("file"), printable(path),
+                 QString::fromLocal8Bit(std::strerror(err)));
+    }
+    if (folder) {
+        if (!S_ISDIR(st.st_mode)) {
+            return QStringLiteral("embedded database folder not found: %1").arg(printable(path));
+        }
+        if (::access(native.constData(), R_OK | X_OK) != 0) {
+            const int err = errno;
+            return QStringLiteral("The database folder %1 is unreadable: %2.")
+                .arg(printable(path), QString::fromLocal8Bit(std::strerror(err)));
+        }
+        return {};
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return QStringLiteral("embedded database file not found: %1 is not a file")
+            .arg(printable(path));
+    }
+    if (::access(native.constData(), R_OK) != 0) {
+        const int err = errno;
+        return QStringLiteral("The database file %1 is unreadable: %2.")
+            .arg(printable(path), QString::fromLocal8Bit(std::strerror(err)));
+    }
+    if (st.st_size == 0) {
+        return QStringLiteral("The database file %1 is damaged: it is empty (0 bytes).")
+            .arg(printable(path));
+    }
+    return {};
+}
+
+// The text for a failure with SQLite's (extended) code on the file at path, when the code
+// says the file is damaged or cannot be read; empty for any other failure.
+QString fileFailure(const QString& path, int code, const QString& detail)
+{
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("The database file %1 is damaged (%2).").arg(printable(path), detail);
+    case SQLITE_READONLY:
+        if (code == SQLITE_READONLY_ROLLBACK ||
+            QFileInfo::exists(path + QStringLiteral("-journal"))) {
+            return QStringLiteral("The database file %1 is unreadable: an interrupted write left "
+                                  "the journal %1-journal, which must be rolled back by opening "
+                                  "the file with write access, or the file restored (%2).")
+                .arg(printable(path), detail);
+        }
+        return {};
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+        return QStringLiteral("The database file %1 is unreadable (%2).")
+            .arg(printable(path), detail);
+    default:
+        return {};
+    }
+}
+
+QString fileOf(sqlite3* h, const QString& schema)
+{
+    const char* name = sqlite3_db_filename(h, schema.toUtf8().constData());
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+void attach(sqlite3* h, const QString& path, const QString& schema)
+{
+    const QByteArray sql =
+        QStringLiteral("ATTACH DATABASE '%1' AS %2")
+            .arg(QString(fileUri(path)).replace(u'\'', QStringLiteral("''")), schema)
+            .toUtf8();
+    if (sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(h);
+        const QString detail = QString::fromUtf8(sqlite3_errmsg(h));
+        const QString failure = fileFailure(path, code, detail);
+        throw DatabaseError((failure.isEmpty() ? detail : failure).toStdString());
+    }
+}
+
 void exec(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql)) {
         throw DatabaseError(q.lastError().text().toStdString());
     }
-}
-
-QString fileUri(const QString& path)
-{
-    return QStringLiteral("file:") +
-           QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/")) +
-           QStringLiteral("?mode=ro");
 }
 
 void checkLogin(SessionState* s, const QString& user, const QString& password)
@@ -120,13 +218,23 @@ void checkLogin(SessionState* s, const QString& user, const QString& password)
     const QString upper = user.toUpper();
     sqlite3_bind_text16(stmt, 1, upper.utf16(), int(upper.size() * 2), SQLITE_TRANSIENT);
     bool ok = false;
-    if (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+    const int rc = stmt ? sqlite3_step(stmt) : sqlite3_errcode(s->db);
+    if (rc == SQLITE_ROW) {
         auto text = [&](int col) {
             return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)));
         };
         ok = hashPassword(text(0), password) == text(1);
     }
+    // A read error is not a wrong password: it must not send the user looking for one.
+    const int code =
+        rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(s->db);
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(s->db));
     sqlite3_finalize(stmt);
+    if (code != SQLITE_OK) {
+        const QString path = fileOf(s->db, systemSchemaName());
+        const QString failure = fileFailure(path, code, detail);
+        throw DatabaseError((failure.isEmpty() ? detail : failure).toStdString());
+    }
     if (!ok) {
         throw DatabaseError("ORA-01017: invalid username/password; logon denied");
     }
@@ -151,8 +259,7 @@ void setUp(QSqlDatabase& db, const QString& folder, const QString& user, const Q
     QStringList files = schemaNames();
     files << systemSchemaName();
     for (const QString& name : files) {
-        exec(db, QStringLiteral("ATTACH DATABASE '%1' AS %2")
-                     .arg(fileUri(QDir(folder).filePath(name + QStringLiteral(".db"))), name));
+        attach(h, QDir(folder).filePath(name + QStringLiteral(".db")), name);
     }
     // The key-list table is private to the session and keeps its rows across commits.
     exec(db, QStringLiteral("ATTACH DATABASE ':memory:' AS VORLA"));
@@ -188,17 +295,18 @@ QString embeddedFolder(const QString& serverName)
 QSqlDatabase openEmbedded(const QString& connectionName, const QString& folder, const QString& user,
                           const QString& password)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        throw DatabaseError(
-            QStringLiteral("embedded database folder not found: %1").arg(folder).toStdString());
+    if (folder.isEmpty()) {
+        throw DatabaseError("embedded database folder not found: ");
+    }
+    if (const QString problem = pathProblem(folder, true); !problem.isEmpty()) {
+        throw DatabaseError(problem.toStdString());
     }
     QStringList files = schemaNames();
     files << systemSchemaName();
     for (const QString& name : files) {
         const QString path = QDir(folder).filePath(name + QStringLiteral(".db"));
-        if (!QFileInfo(path).isFile()) {
-            throw DatabaseError(
-                QStringLiteral("embedded database file not found: %1").arg(path).toStdString());
+        if (const QString problem = pathProblem(path, false); !problem.isEmpty()) {
+            throw DatabaseError(problem.toStdString());
         }
     }
     try {
@@ -237,6 +345,57 @@ QString translate(const QString& oracleSql)
     }
     cache.insert(oracleSql, sql);
     return sql;
+}
+
+QString damagedFileError(const QSqlDatabase& db, int code, const QString& detail)
+{
+    sqlite3* h = handleOf(db);
+    SessionState* s = h ? sessionState(h) : nullptr;
+    if (!s) {
+        return {};
+    }
+    const int primary = code & 0xff;
+    if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB && primary != SQLITE_IOERR &&
+        primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN) {
+        return {};
+    }
+    // The failing statement does not say which file it read: check each one.
+    QStringList files = schemaNames();
+    files << systemSchemaName();
+    ++s->internal;
+    QString found;
+    for (const QString& name : files) {
+        const QString path = fileOf(h, name);
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = QStringLiteral("PRAGMA %1.quick_check(1)").arg(name).toUtf8();
+        int rc = sqlite3_prepare_v2(h, sql.constData(), -1, &stmt, nullptr);
+        QString result;
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW) {
+                result =
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            }
+        }
+        const int failCode = rc == SQLITE_ROW ? SQLITE_OK : sqlite3_extended_errcode(h);
+        const QString failText = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(stmt);
+        if (failCode != SQLITE_OK) {
+            found = fileFailure(path, failCode, failText);
+        } else if (result != QLatin1String("ok")) {
+            found = fileFailure(path, SQLITE_CORRUPT, detail);
+        }
+        if (!found.isEmpty()) {
+            break;
+        }
+    }
+    --s->internal;
+    if (found.isEmpty() && primary != SQLITE_READONLY) {
+        found =
+            QStringLiteral("The embedded database in %1 is damaged or unreadable (%2).")
+                .arg(printable(QFileInfo(fileOf(h, systemSchemaName())).absolutePath()), detail);
+    }
+    return found;
 }
 
 void beginStatement(const QSqlDatabase& db)

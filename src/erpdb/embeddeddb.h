@@ -9,10 +9,12 @@
 
 #include <stdexcept>
 
-namespace erpdb {
+namespace erpdb
+{
 
 // A database error with the text the user should see (Oracle-like where Oracle would fail).
-class DatabaseError : public std::runtime_error {
+class DatabaseError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
@@ -27,12 +29,13 @@ bool isEmbeddedServer(const QString& serverName);
 QString embeddedFolder(const QString& serverName);
 
 // Opens a connection named connectionName on the database in folder and logs user in.
-// Attaches every schema file read-only (a missing file is an error naming its path), a private
+// Attaches every schema file read-only (a missing, empty, damaged or unreadable file is an
+// error naming its path), a private
 // in-memory VORLA with the key-list table, DUAL, the Oracle built-ins and the ERP routines.
 // Throws DatabaseError ("ORA-01017: invalid username/password; logon denied" on a bad login).
 // The caller owns the connection and removes it with QSqlDatabase::removeDatabase.
-QSqlDatabase openEmbedded(const QString& connectionName, const QString& folder,
-                          const QString& user, const QString& password);
+QSqlDatabase openEmbedded(const QString& connectionName, const QString& folder, const QString& user,
+                          const QString& password);
 
 // True for a connection opened by openEmbedded.
 bool isEmbedded(const QSqlDatabase& db);
@@ -41,6 +44,11 @@ bool isEmbedded(const QSqlDatabase& db);
 // quoted identifiers or comments. Bind names come back in upper case (":Chave" -> ":CHAVE"),
 // so bind them upper-cased. Throws DatabaseError for what Oracle would refuse.
 QString translate(const QString& oracleSql);
+
+// For a statement on the embedded connection db that failed with SQLite's code (primary or
+// extended) and text detail: when a database file is damaged or cannot be read, a text that
+// names the file and says so; otherwise empty.
+QString damagedFileError(const QSqlDatabase& db, int code, const QString& detail);
 
 // Call before executing each statement on an embedded connection: SYSDATE keeps one value for
 // the whole statement.

@@ -80,6 +80,13 @@ public:
     }
     QString text(int col) const { return argText(sqlite3_column_value(stmt_, col)); }
     sqlite3_value* value(int col) const { return sqlite3_column_value(stmt_, col); }
+    // Ends the routine with the error of the failed prepare or step, its code kept, so that a
+    // read error is never taken for an empty answer.
+    void fail(sqlite3_context* ctx) const
+    {
+        resultError(ctx, error());
+        sqlite3_result_error_code(ctx, sqlite3_extended_errcode(state_->db));
+    }
     // Error text when preparing failed or the last step failed, else empty.
     QString error() const
     {
@@ -96,9 +103,8 @@ public:
         while (next()) {
             items << text(0);
         }
-        const QString err = error();
-        if (!err.isEmpty()) {
-            resultError(ctx, err);
+        if (!error().isEmpty()) {
+            fail(ctx);
             return;
         }
         resultText(ctx, items.join(u','));
@@ -143,7 +149,8 @@ void setEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv)
 void getEmpresa(sqlite3_context* ctx, int, sqlite3_value**)
 {
     const double c = state(ctx)->company;
-    if (c == std::trunc(c)) {
+    constexpr double kLimit = 9223372036854775808.0; // 2^63: beyond it no int64 holds c
+    if (std::isfinite(c) && c == std::trunc(c) && c > -kLimit && c < kLimit) {
         sqlite3_result_int64(ctx, sqlite3_int64(c));
     } else {
         sqlite3_result_double(ctx, c);
@@ -156,7 +163,12 @@ void permissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv)
                                "AND CODIGO_EMPRESA = ?2 AND PERMITIDO = 1");
     q.bind(1, state(ctx)->user);
     q.bind(2, argv[0]);
-    sqlite3_result_int(ctx, q.next() ? 1 : 0);
+    const bool allowed = q.next();
+    if (!q.error().isEmpty()) {
+        q.fail(ctx);
+        return;
+    }
+    sqlite3_result_int(ctx, allowed ? 1 : 0);
 }
 
 // A stored date as a zone-free instant: read as UTC, so no summer-time change lies between two
@@ -211,7 +223,7 @@ void totalAbatidoRastreado(sqlite3_context* ctx, int, sqlite3_value** argv)
     q.bind(1, argv[0]);
     q.bind(2, argv[1]);
     if (!q.next()) {
-        resultError(ctx, q.error());
+        q.fail(ctx);
         return;
     }
     sqlite3_result_value(ctx, q.value(0));

@@ -355,7 +355,9 @@ void fnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
             return;
         }
     }
-    const qint64 len = argc > 2 ? qint64(std::floor(sqlite3_value_double(argv[2]))) : s.size();
+    // A length beyond the text takes the rest; converting it unchecked would overflow.
+    const double wanted = argc > 2 ? std::floor(sqlite3_value_double(argv[2])) : double(s.size());
+    const qint64 len = wanted >= double(s.size()) ? s.size() : wanted >= 1 ? qint64(wanted) : 0;
     if (len < 1 || pos > s.size()) {
         sqlite3_result_null(ctx);
         return;

@@ -20,16 +20,19 @@ bool isEnter(const QKeyEvent* key)
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
-// Enter without Ctrl, Shift, Alt or Meta (the keypad's Enter carries the keypad modifier).
+// Enter, alone or with Shift: both type the same carriage return, so both move on (the
+// keypad's Enter carries the keypad modifier).
 bool isPlainEnter(const QKeyEvent* key)
 {
-    return isEnter(key) && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return isEnter(key) && (mods == Qt::NoModifier || mods == Qt::ShiftModifier);
 }
 
+// Ctrl+Enter types a line feed, not a carriage return: the one way to a new line in a memo.
 bool isNewLineEnter(const QKeyEvent* key)
 {
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    return isEnter(key) && (mods == Qt::ControlModifier || mods == Qt::ShiftModifier);
+    return isEnter(key) && mods == Qt::ControlModifier;
 }
 
 // Starts a new line (a new paragraph, so that the text's lines are its values) in an editable
@@ -208,6 +211,13 @@ void TCF_Global_Form7::keyPressEvent(QKeyEvent* event)
 {
     // Enter that a control let through (a grid does) must not click a default push button.
     if (isEnter(event)) {
+        event->accept();
+        return;
+    }
+    // Esc must not close the form (QDialog rejects on it): the typed lists would be lost and a
+    // modal report call would return at once. The form closes through its own button or the
+    // window's close box only.
+    if (event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }

@@ -39,9 +39,10 @@ public:
     void setClientSize(int width, int height);
 
     // The form's Enter-key rule, seen before the focused control sees the key. Returns true
-    // when it consumed the key. Plain Enter moves to the next control in tab order (wrapping),
-    // except in a grid, where it steps the current column and the grid still gets the key.
-    // Ctrl+Enter and Shift+Enter start a new line in an editable multi-line text field.
+    // when it consumed the key. Enter (alone or with Shift) moves to the next control in tab
+    // order (wrapping), except in a grid, where it steps the current column and the grid still
+    // gets the key. Only Ctrl+Enter starts a new line in an editable multi-line text field.
+    // Esc never closes the form.
     bool FormKeyPress(QWidget* Sender, QKeyEvent* Key);
 
     // Sets the provider flags of each named field to exactly Flags and clears its required

@@ -83,7 +83,7 @@ template <class Work> void exportCall(Work work)
     bool failed = false;
     session::runGuarded(work, [&](const QString& text) {
         failed = true;
-        error = session::redactSecrets(text, app ? app->secrets() : QStringList());
+        error = session::redactSecrets(text);
     });
     if (failed) {
         rastrolib::setLastError(error);

@@ -137,9 +137,4 @@ QWidget* LibraryApp::reportForm(Report report) const
     return it == forms_.end() ? nullptr : it->second.data();
 }
 
-QStringList LibraryApp::secrets() const
-{
-    return session_ ? session_->DBXConnection()->secrets() : QStringList();
-}
-
 } // namespace rastrolib

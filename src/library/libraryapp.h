@@ -59,8 +59,6 @@ public:
     Launcher& launcher() { return launcher_; }
     ReportRegistry& reports() { return reports_; }
     session::TGlobal_Library& session() { return *session_; }
-    // Secrets to keep out of error texts.
-    QStringList secrets() const;
 
 private:
     std::unique_ptr<QApplication> ownApp_;

@@ -29,6 +29,14 @@ bool isZero(const QVariant& v)
     return ok && d == 0 && v.typeId() != QMetaType::QString;
 }
 
+// A drawing of the kind, everything else at its default.
+DrawOp drawOp(OpKind kind)
+{
+    DrawOp op;
+    op.kind = kind;
+    return op;
+}
+
 } // namespace
 
 void LaidBand::finalize(double bandHeight)
@@ -120,7 +128,7 @@ double BandLayouter::layoutElements(const std::vector<std::unique_ptr<Element>>&
             continue;
         }
         const QRectF r = e.rect.translated(dx, dy);
-        LaidOp l{DrawOp{OpKind::Box}, e.stretchWithParent, e.anchorBottom};
+        LaidOp l{drawOp(OpKind::Box), e.stretchWithParent, e.anchorBottom};
         l.op.name = doc_.nameId(e.name);
         l.op.x = float(r.x());
         l.op.y = float(r.y());
@@ -184,7 +192,7 @@ void BandLayouter::layoutText(const TextElement& e, double dx, double dy, std::v
                               double& bottom)
 {
     const QRectF r = e.rect.translated(dx, dy);
-    LaidOp l{DrawOp{OpKind::Text}, e.stretchWithParent, e.anchorBottom};
+    LaidOp l{drawOp(OpKind::Text), e.stretchWithParent, e.anchorBottom};
     l.op.name = doc_.nameId(e.name);
     l.op.align = e.alignment;
     l.op.style = doc_.textStyle(TextMeasurer::layoutFont(e.font), e.color);
@@ -225,7 +233,7 @@ void BandLayouter::layoutRegion(const Region& region, double dx, double dy,
 {
     const QRectF r = region.rect.translated(dx, dy);
     const size_t marker = out.size();
-    LaidOp l{DrawOp{OpKind::Region}, region.stretchWithParent, region.anchorBottom};
+    LaidOp l{drawOp(OpKind::Region), region.stretchWithParent, region.anchorBottom};
     l.op.name = doc_.nameId(region.name);
     out.push_back(l);
     std::vector<LaidOp> inner;

@@ -2,7 +2,6 @@
 
 #include "reportengine/textmeasurer.h"
 
-#include <QPaintDevice>
 
 namespace reportengine
 {

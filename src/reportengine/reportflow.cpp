@@ -5,6 +5,8 @@
 #include "reportengine/subreport.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 namespace reportengine
 {
@@ -42,8 +44,8 @@ void ReportFlow::run()
     for (const auto& g : main_.groups) {
         groupLevelOutline_ = std::max(groupLevelOutline_, g->outline ? 1 : 0);
     }
-    mainRow_ = rowCount(main_) > 0 ? 0 : -1;
-    positionRow(main_, mainRow_);
+    state_.mainRow = rowCount(main_) > 0 ? 0 : -1;
+    positionRow(main_, state_.mainRow);
     if (main_.beforePrint) {
         main_.beforePrint();
     }
@@ -59,7 +61,9 @@ void ReportFlow::run()
     startPage();
     writer_.pushFrame(ColumnFrame(columns, main_.columnFlow, 0), writer_.bodyTop());
     if (Band* header = main_.bandIfAny(BandKind::ColumnHeader)) {
-        writer_.frame().onColumnStart = [this, header] { printBand(main_, header, mainRow_); };
+        writer_.frame().onColumnStart = [this, header] {
+            printBand(main_, header, state_.mainRow);
+        };
     }
     writer_.printColumnHeader();
     printBody(main_);
@@ -72,7 +76,7 @@ void ReportFlow::run()
 void ReportFlow::startPage()
 {
     doc_.addPage();
-    detailsOnPage_ = 0;
+    state_.detailsOnPage = 0;
     if (main_.preview.outline) {
         doc_.outline().push_back({groupLevelOutline_,
                                   QStringLiteral("Página %1").arg(writer_.pageIndex() + 1),
@@ -91,22 +95,22 @@ void ReportFlow::finishPage()
 {
     const PageSetup& ps = main_.page;
     if (Band* footer = main_.bandIfAny(BandKind::PageFooter)) {
-        const int row = mainRow_;
-        mainRow_ = footerRow_;
+        const int row = state_.mainRow;
+        state_.mainRow = state_.footerRow;
         printFixedBand(main_, footer, ps.paper.height() - ps.margins.bottom() - footer->height,
                        nullptr);
-        mainRow_ = row;
+        state_.mainRow = row;
     }
-    finishedPages_ = doc_.pageCount();
+    state_.finishedPages = doc_.pageCount();
     announce();
 }
 
 void ReportFlow::announce()
 {
-    if (writer_.openBlocks() > 0 || finishedPages_ <= announced_) {
+    if (writer_.openBlocks() > 0 || state_.finishedPages <= announced_) {
         return;
     }
-    announced_ = finishedPages_;
+    announced_ = state_.finishedPages;
     doc_.setFinalPages(announced_);
     if (pagesFinal) {
         pagesFinal(announced_);
@@ -122,10 +126,10 @@ void ReportFlow::printFixedBand(Report& r, Band* band, double y, double* height)
         return;
     }
     // Header and footer show the main set's row being printed (its last row after the end).
-    positionRow(r, mainRow_);
+    positionRow(r, state_.mainRow);
     if (band->beforePrint) {
         band->beforePrint();
-        positionRow(r, mainRow_);
+        positionRow(r, state_.mainRow);
     }
     if (!band->visible) {
         return;
@@ -148,7 +152,7 @@ void ReportFlow::printBody(Report& r)
     }
     const int last = rowCount(r) - 1;
     if (&r == &main_) {
-        mainRow_ = last;
+        state_.mainRow = last;
     }
     Band* summary = r.bandIfAny(BandKind::Summary);
     if (summary && summary->newPage) {
@@ -204,16 +208,16 @@ bool ReportFlow::breaksAt(Report& r, size_t level, int row)
 
 void ReportFlow::printDetail(Report& r, int row)
 {
-    if (&r == &main_ && r.maxRecordsPerPage > 0 && detailsOnPage_ >= r.maxRecordsPerPage) {
+    if (&r == &main_ && r.maxRecordsPerPage > 0 && state_.detailsOnPage >= r.maxRecordsPerPage) {
         writer_.breakPage();
     }
     if (&r == &main_) {
-        ++detailsOnPage_;
+        ++state_.detailsOnPage;
     }
     Band* band = r.bandIfAny(BandKind::Detail);
     positionRow(r, row);
     if (&r == &main_) {
-        mainRow_ = row;
+        state_.mainRow = row;
     }
     if (band && band->beforePrint) {
         band->beforePrint();
@@ -241,7 +245,7 @@ void ReportFlow::place(Report& r, Band& band, LaidBand& laid, int row)
 void ReportFlow::markPlaced()
 {
     if (placingMainRow_ >= 0) {
-        footerRow_ = placingMainRow_;
+        state_.footerRow = placingMainRow_;
     }
 }
 
@@ -253,7 +257,7 @@ void ReportFlow::printBand(Report& r, Band* band, int row)
     if (row >= 0) {
         positionRow(r, row);
         if (&r == &main_) {
-            mainRow_ = row;
+            state_.mainRow = row;
         }
     }
     if (band->beforePrint) {
@@ -266,7 +270,7 @@ void ReportFlow::printBand(Report& r, Band* band, int row)
         return;
     }
     LaidBand laid = layouter_.layout(*band, writer_.frame().columnWidth());
-    place(r, *band, laid, row >= 0 ? row : mainRow_);
+    place(r, *band, laid, row >= 0 ? row : state_.mainRow);
 }
 
 void ReportFlow::positionRow(Report& r, int row)
@@ -320,20 +324,30 @@ void ReportFlow::placeBandWithSubReports(Band& band, LaidBand& laid)
     }
     writer_.ensure(std::max(staticBottom, firstSubTop));
     markPlaced();
-    const QPointF at = writer_.frame().cursor();
-    const int page0 = writer_.pageIndex();
-    const double page0Bottom = writer_.bodyBottom();
-    const size_t firstOp = writer_.page().ops.size();
-    emitOps(laid, at.x(), at.y(), false, true);
+    HostBandStart start;
+    start.at = writer_.frame().cursor();
+    start.page = writer_.pageIndex();
+    start.pageBottom = writer_.bodyBottom();
+    start.firstOp = writer_.page().ops.size();
+    emitOps(laid, start.at.x(), start.at.y(), false, true);
 
+    const double contentEnd = placeSubReports(band, start, start.at.y() + staticBottom);
+    finishHostBand(laid, start, contentEnd);
+}
+
+// Flows the band's sub-reports, each at its place in the band or stacked under the one it
+// follows; returns where their content ends on the page the last one ended (staticEnd when
+// none prints there).
+double ReportFlow::placeSubReports(Band& band, const HostBandStart& start, double staticEnd)
+{
     struct Placed {
         double start;
         double end;
         bool visible;
     };
     std::map<const Element*, Placed> placed;
-    int contentPage = page0;
-    double contentEnd = at.y() + staticBottom;
+    int contentPage = start.page;
+    double contentEnd = staticEnd;
     for (const auto& e : band.elements) {
         if (e->kind() != ElementKind::SubReport) {
             continue;
@@ -349,8 +363,8 @@ void ReportFlow::placeBandWithSubReports(Band& band, LaidBand& laid)
                           std::max(0.0, sub.rect.top() - sub.shiftBelow->rect.bottom())
                     : prev->second.start;
         } else {
-            y = writer_.pageIndex() == page0 ? at.y() + sub.rect.top()
-                                             : writer_.frame().cursor().y();
+            y = writer_.pageIndex() == start.page ? start.at.y() + sub.rect.top()
+                                                  : writer_.frame().cursor().y();
         }
         if (!sub.visible) {
             placed[&sub] = {y, y, false};
@@ -365,11 +379,17 @@ void ReportFlow::placeBandWithSubReports(Band& band, LaidBand& laid)
             contentEnd = std::max(contentEnd, end);
         }
     }
+    return contentEnd;
+}
 
-    const bool samePage = writer_.pageIndex() == page0;
+// Ends the host band under its sub-reports' content: its stretching elements grow to the
+// band's height on the page where it started, and its anchored elements go to its bottom.
+void ReportFlow::finishHostBand(const LaidBand& laid, const HostBandStart& start, double contentEnd)
+{
+    const bool samePage = writer_.pageIndex() == start.page;
     double bandEnd = contentEnd + laid.anchorSpan;
     if (samePage) {
-        bandEnd = std::max(bandEnd, at.y() + laid.height);
+        bandEnd = std::max(bandEnd, start.at.y() + laid.height);
     }
     if (laid.anchorSpan > 0 && bandEnd > writer_.bodyBottom() + 1e-6) {
         writer_.frame().setY(contentEnd);
@@ -379,10 +399,9 @@ void ReportFlow::placeBandWithSubReports(Band& band, LaidBand& laid)
         bandEnd = std::min(bandEnd, writer_.bodyBottom());
     }
 
-    // Stretching elements follow the band's real height on the page where it started.
-    auto& startOps = writer_.document().page(page0).ops;
-    const double growth = (samePage ? bandEnd : page0Bottom) - at.y() - laid.height;
-    size_t k = firstOp;
+    auto& startOps = writer_.document().page(start.page).ops;
+    const double growth = (samePage ? bandEnd : start.pageBottom) - start.at.y() - laid.height;
+    size_t k = start.firstOp;
     for (const LaidOp& l : laid.ops) {
         if (l.anchored) {
             continue;
@@ -393,7 +412,7 @@ void ReportFlow::placeBandWithSubReports(Band& band, LaidBand& laid)
         ++k;
     }
     const double anchoredTop = bandEnd - laid.height;
-    emitOps(laid, at.x(), anchoredTop, true, false);
+    emitOps(laid, start.at.x(), anchoredTop, true, false);
     writer_.frame().setY(bandEnd);
 }
 
@@ -468,10 +487,7 @@ template <class F> void ReportFlow::keepTogether(bool enabled, F body)
     }
     const PageWriter::Snapshot snap = writer_.snapshot();
     const std::vector<double> sums = totals_.snapshot();
-    const int finished = finishedPages_;
-    const int details = detailsOnPage_;
-    const int row = mainRow_;
-    const int footerRow = footerRow_;
+    const State state = state_;
     const int id = writer_.openBlock();
     try {
         body(false);
@@ -485,10 +501,7 @@ template <class F> void ReportFlow::keepTogether(bool enabled, F body)
         // a column it is no longer kept together, so a block taller than a column is split.
         writer_.rollback(snap);
         totals_.restore(sums);
-        finishedPages_ = finished;
-        detailsOnPage_ = details;
-        mainRow_ = row;
-        footerRow_ = footerRow;
+        state_ = state;
         writer_.performBreak(overflow.breakDepth);
         body(true);
     }

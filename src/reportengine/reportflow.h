@@ -9,10 +9,9 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QPointF>
 
 #include <functional>
-#include <map>
-#include <vector>
 
 namespace reportengine
 {
@@ -41,7 +40,25 @@ public:
     void run();
 
 private:
-    struct Occurrence; // state of one report (main or child) while it prints
+    // Where the generation stands, as far as a block kept together must undo it when the block
+    // moves past a break (the pages and the sums keep their own snapshots).
+    struct State {
+        int mainRow = -1;
+        // The footer shows the last main row that reached the page: a row whose band moves
+        // to the next page belongs to that page's footer.
+        int footerRow = -1;
+        int detailsOnPage = 0;
+        int finishedPages = 0;
+    };
+
+    // Where a band with sub-reports started: its top left, page, the page's body bottom and
+    // its first op there.
+    struct HostBandStart {
+        QPointF at;
+        int page = 0;
+        double pageBottom = 0;
+        size_t firstOp = 0;
+    };
 
     void startPage();
     void finishPage();
@@ -54,6 +71,8 @@ private:
     void printBand(Report& r, Band* band, int row);
     void placeBand(Band& band, LaidBand& laid);
     void placeBandWithSubReports(Band& band, LaidBand& laid);
+    double placeSubReports(Band& band, const HostBandStart& start, double staticEnd);
+    void finishHostBand(const LaidBand& laid, const HostBandStart& start, double contentEnd);
     double flowSubReport(SubReport& s, double y);
     void printFixedBand(Report& r, Band* band, double y, double* height);
     void emitOps(const LaidBand& laid, double x, double y, bool anchoredOnly, bool skipAnchored);
@@ -68,13 +87,8 @@ private:
     FlowOptions options_;
     PageWriter writer_;
     BandLayouter layouter_;
-    int mainRow_ = -1;
-    // The footer shows the last main row that reached the page: a row whose band moves to the
-    // next page belongs to that page's footer.
-    int footerRow_ = -1;
+    State state_;
     int placingMainRow_ = -1; // main row of the band being placed; -1 for other bands
-    int detailsOnPage_ = 0;
-    int finishedPages_ = 0;
     int announced_ = 0;
     int groupLevelOutline_ = 0;
     RunningTotals totals_;

@@ -29,11 +29,6 @@ QString DbConnection::param(const QString& name) const
     return params_.value(name.toUpper());
 }
 
-QStringList DbConnection::secrets() const
-{
-    return QStringList{password_} + extraSecrets_;
-}
-
 void DbConnection::open()
 {
     close();
@@ -56,11 +51,10 @@ void DbConnection::open()
     } catch (const erpdb::DatabaseError& e) {
         // A half set-up session (no role, wrong company) must not be used by the reports.
         close();
-        throw erpdb::DatabaseError(
-            redactSecrets(QString::fromStdString(e.what()), secrets()).toStdString());
+        throw erpdb::DatabaseError(redactSecrets(QString::fromStdString(e.what())).toStdString());
     } catch (const Error& e) {
         close();
-        throw Error(redactSecrets(QString::fromStdString(e.what()), secrets()));
+        throw Error(redactSecrets(QString::fromStdString(e.what())));
     } catch (...) {
         close();
         throw;
@@ -73,7 +67,7 @@ void DbConnection::openOracle()
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         throw Error(QStringLiteral("The Oracle driver (Qt's QOCI plug-in) is not available on "
                                    "this machine, so \"%1\" cannot be opened.")
-                        .arg(database_));
+                        .arg(displayServerName(database_)));
     }
     QString failure;
     {

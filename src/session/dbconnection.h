@@ -33,7 +33,8 @@ public:
 
     // Opens the connection and runs afterConnect. A failure leaves the connection closed and
     // throws erpdb::DatabaseError (or session::Error for an empty server name or a missing
-    // driver). The message never contains the password or anything in extraSecrets.
+    // driver). The message never contains the password or the role's password, and shows the
+    // server name with its control characters escaped.
     void open();
     // Closes the connection and removes it from Qt's connection registry. Idempotent.
     void close();
@@ -46,9 +47,6 @@ public:
     // Runs on every open, with the connection already usable.
     std::function<void(DbConnection&)> afterConnect;
 
-    // Texts that must never appear in an error message (e.g. the role's password).
-    void setExtraSecrets(const QStringList& secrets) { extraSecrets_ = secrets; }
-    QStringList secrets() const;
     // Sees the text (secrets redacted) of every statement run on this connection; for tests
     // and diagnostics.
     std::function<void(const QString&)> statementObserver;
@@ -61,7 +59,6 @@ private:
     QString userName_;
     QString password_;
     QHash<QString, QString> params_;
-    QStringList extraSecrets_;
     bool connected_ = false;
     bool embedded_ = false;
 };

@@ -13,6 +13,7 @@
 #include <QLocale>
 
 #include <atomic>
+#include <cmath>
 
 namespace session
 {
@@ -36,6 +37,25 @@ QString uniqueConnectionName()
 void execute(DbConnection& connection, const QString& sql)
 {
     SqlStatement(connection, sql).exec();
+}
+
+// A company code the database can take: finite and within the range of a 64-bit whole
+// number. Anything else counts as a value that is not a number: company 0.
+double companyCode(double value)
+{
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    return std::isfinite(value) && value > -kLimit && value < kLimit ? value : 0.0;
+}
+
+// "DEFAULT COMPANY" in the locale's number format. Thousands separators are not part of a
+// number here: under pt_BR "1.000" is not company 1000 but no number at all.
+double companyFromSetting(const QString& text)
+{
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = locale.toDouble(text, &ok);
+    return ok ? companyCode(value) : 0.0;
 }
 
 void setCompany(DbConnection& connection, double company)
@@ -69,7 +89,6 @@ void TGlobal_Library::setRolePassword(const QString& password)
 {
     checkRolePassword(password);
     rolePassword_ = password;
-    DBXConnection_->setExtraSecrets({password});
 }
 
 void TGlobal_Library::Connect(const SettingsText& settings)
@@ -93,14 +112,12 @@ void TGlobal_Library::DBXConnectionAfterConnect(DbConnection& Sender)
     checkRolePassword(rolePassword_);
     execute(Sender, kSetRoleSql + rolePassword_);
     execute(Sender, kSetNlsSql);
-    bool ok = false;
-    const double company = QLocale().toDouble(Sender.param(kDefaultCompany), &ok);
-    setCompany(Sender, ok ? company : 0.0);
+    setCompany(Sender, companyFromSetting(Sender.param(kDefaultCompany)));
 }
 
 void TGlobal_Library::SetEmpresa(double codigo_empresa)
 {
-    setCompany(*DBXConnection_, codigo_empresa);
+    setCompany(*DBXConnection_, companyCode(codigo_empresa));
 }
 
 void TGlobal_Library::SaveLog(const QString& msg, const QString& Nome)

@@ -39,7 +39,9 @@ public:
     // The session set-up: role, national-language parameters, company (unless off-line).
     void DBXConnectionAfterConnect(DbConnection& Sender);
 
-    // Makes codigo_empresa the open session's current company. Throws the database's error.
+    // Makes codigo_empresa the open session's current company; a code that is not finite or
+    // is beyond a 64-bit whole number's range gives company 0, as a setting that is not a
+    // number does. Throws the database's error.
     void SetEmpresa(double codigo_empresa);
 
     // Appends one line to the day's log file "<host folder>/LogPDV/<Nome or Notificacoes_>

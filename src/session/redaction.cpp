@@ -1,28 +1,34 @@
 #include "session/redaction.h"
 
-#include <QRegularExpression>
+#include "erpdb/printable.h"
 
-#include <algorithm>
+#include <QRegularExpression>
 
 namespace session
 {
 
-QString redactSecrets(QString text, const QStringList& secrets)
+QString redactSecrets(QString text)
 {
     static const QRegularExpression identifiedBy(
         QStringLiteral("(IDENTIFIED\\s+BY\\s+)(\"[^\"]*\"?|[^\\s;,)]+)"),
         QRegularExpression::CaseInsensitiveOption);
+    // A settings line: the key is everything before the first "=", the value runs to the line's
+    // end.
+    static const QRegularExpression settingsValue(
+        QStringLiteral("^([^=\\r\\n]*PASSWORD=)[^\\r\\n]*"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    // user/password@service: the password stops at the last "@" of the word.
+    static const QRegularExpression connectString(
+        QStringLiteral("(^|[\\s\"'(=])([A-Za-z0-9_$#.]+/)(\\S+)(@[^\\s@\"']+)"));
     text.replace(identifiedBy, QStringLiteral("\\1***"));
-    // Longest first, so that a secret containing another is replaced whole.
-    QStringList ordered = secrets;
-    std::sort(ordered.begin(), ordered.end(),
-              [](const QString& a, const QString& b) { return a.size() > b.size(); });
-    for (const QString& secret : ordered) {
-        if (!secret.isEmpty()) {
-            text.replace(secret, QStringLiteral("***"));
-        }
-    }
+    text.replace(settingsValue, QStringLiteral("\\1***"));
+    text.replace(connectString, QStringLiteral("\\1\\2***\\4"));
     return text;
+}
+
+QString displayServerName(const QString& serverName)
+{
+    return erpdb::printable(redactSecrets(serverName));
 }
 
 } // namespace session

@@ -251,7 +251,7 @@ ResultTable ResultTable::fetch(SqlStatement& statement)
     const QSet<QString> quoted = quotedIdentifiers(statement.executedSql());
 
     QList<QList<QVariant>> raw;
-    while (q.next()) {
+    while (statement.next()) {
         QList<QVariant> row(columns);
         for (int i = 0; i < columns; ++i) {
             row[i] = q.value(i);

@@ -27,12 +27,38 @@ QString errorText(const QSqlError& error)
 
 } // namespace
 
+erpdb::DatabaseError SqlStatement::failure() const
+{
+    const QSqlError error = query_.lastError();
+    QString text = errorText(error);
+    if (embedded_) {
+        // A damaged or unreadable file is named, not left as "malformed" or "no such table".
+        const QString damaged = erpdb::damagedFileError(db_, error.nativeErrorCode().toInt(), text);
+        if (!damaged.isEmpty()) {
+            text = damaged;
+        }
+    }
+    return erpdb::DatabaseError(text.toStdString());
+}
+
+bool SqlStatement::next()
+{
+    if (query_.next()) {
+        return true;
+    }
+    // The end of the rows and a failed read look alike; only the error tells them apart.
+    if (query_.lastError().type() != QSqlError::NoError) {
+        throw failure();
+    }
+    return false;
+}
+
 SqlStatement::SqlStatement(const DbConnection& connection, const QString& oracleSql)
     : db_(connection.database()), embedded_(connection.isEmbedded()), query_(db_)
 {
     if (connection.statementObserver) {
         observer_ = connection.statementObserver;
-        observedText_ = redactSecrets(oracleSql, connection.secrets());
+        observedText_ = redactSecrets(oracleSql);
     }
     prepare(oracleSql);
 }
@@ -51,7 +77,7 @@ void SqlStatement::prepare(const QString& oracleSql)
     }
     query_.setForwardOnly(true);
     if (!query_.prepare(sql_)) {
-        throw erpdb::DatabaseError(errorText(query_.lastError()).toStdString());
+        throw failure();
     }
 }
 
@@ -87,7 +113,7 @@ void SqlStatement::exec()
         erpdb::beginStatement(db_);
     }
     if (!query_.exec()) {
-        throw erpdb::DatabaseError(errorText(query_.lastError()).toStdString());
+        throw failure();
     }
 }
 

@@ -2,6 +2,8 @@
 // embedded database, values bound by name without regard to case.
 #pragma once
 
+#include "erpdb/embeddeddb.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -32,13 +34,20 @@ public:
     // Runs the statement; throws erpdb::DatabaseError with the database's text.
     void exec();
 
-    // The executed query, positioned before its first row.
+    // Moves to the executed query's next row: false after the last one. Throws
+    // erpdb::DatabaseError when reading a row fails, so that a read error never passes for the
+    // end of the rows.
+    bool next();
+
+    // The executed query, positioned before its first row. Read its rows through next().
     QSqlQuery& query() { return query_; }
     bool isEmbedded() const { return embedded_; }
     const QString& executedSql() const { return sql_; }
 
 private:
     void prepare(const QString& oracleSql);
+    // The database error of the query's last failure.
+    erpdb::DatabaseError failure() const;
 
     QSqlDatabase db_;
     bool embedded_ = false;

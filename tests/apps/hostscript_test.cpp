@@ -106,6 +106,32 @@ TEST_F(HostScriptTest, WrongPasswordPrintsTheOracleErrorAndNoPassword)
     }
 }
 
+// What reaches the host's terminal: no escape sequence of a server name, no password guessed
+// from stars, no company code beyond 64 bits.
+TEST_F(HostScriptTest, OddSettingsReachTheTerminalEscapedAndWhole)
+{
+    write("escape.txt",
+          testdemo::settings(QStringLiteral("/nao/existe\x1b[2J\x1b]0;x\x07"),
+                             "SERVER NAME=sqlite:/nao/existe\x1b[2J\x1b]0;x\x07\r\n"));
+    write("short.txt", testdemo::settings(testdemo::folder(), "PASSWORD=e\r\n"));
+    const HostRun r = run("load\n"
+                          "!DBSyncXE escape.txt\n"
+                          "!DBSyncXE short.txt\n"
+                          "DBSyncXE good.txt\n"
+                          "SetEmpresa 1e19\n"
+                          "SetEmpresa -1e300\n"
+                          "LibExit\n"
+                          "unload\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_FALSE(r.output.contains(QChar(0x1b))) << r.output.toStdString();
+    EXPECT_FALSE(r.output.contains(QChar(0x07))) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(QStringLiteral("/nao/existe\\e[2J\\e]0;x\\x07")))
+        << r.output.toStdString();
+    EXPECT_TRUE(
+        r.output.contains(QStringLiteral("ORA-01017: invalid username/password; logon denied")))
+        << r.output.toStdString();
+}
+
 TEST_F(HostScriptTest, OutcomeOtherThanExpectedFails)
 {
     EXPECT_EQ(run("load\n!LibExit\n").exitCode, 1) << "a success where failure was expected";

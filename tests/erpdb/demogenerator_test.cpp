@@ -12,11 +12,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <memory>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace
 {
@@ -750,7 +754,8 @@ TEST(DemoGeneratorCommandLine, badInputFailsClearlyAndLeavesNothingBehind)
 
     const BadInput cases[] = {
         {"unknown flag", {"--out", "@/erp", "--colour", "red"}, 2, "unknown option: --colour"},
-        {"flag without value", {"--out"}, 2, "missing value for --out"},
+        {"flag without value", {"--out"}, 2, "Missing value after '--out'"},
+        {"a word that is no option", {"--out", "@/erp", "erp2"}, 2, "unknown option: erp2"},
         {"day that does not exist",
          {"--out", "@/erp", "--date", "2026-02-30"},
          2,
@@ -786,8 +791,15 @@ TEST(DemoGeneratorCommandLine, badInputFailsClearlyAndLeavesNothingBehind)
          2,
          "give either --out DIR or --summary DIR"},
         {"existing output folder", {"--out", "@/existing"}, 1, "the output folder already exists"},
-        {"folder above does not exist", {"--out", "@/missing/erp"}, 1, "does not exist"},
+        {"day whose plant hours leave year 9999",
+         {"--out", "@/erp", "--date", "9999-12-31"},
+         2,
+         "--date must be 9999-12-28 or earlier"},
         {"folder above is a file", {"--out", "@/plainfile/erp"}, 1, "is not a folder"},
+        {"folder above a missing one is a file",
+         {"--out", "@/plainfile/missing/erp"},
+         1,
+         "is not a folder"},
         {"folder that cannot be written",
          {"--out", "/proc/rastro-demo-erp"},
          1,
@@ -806,6 +818,7 @@ TEST(DemoGeneratorCommandLine, badInputFailsClearlyAndLeavesNothingBehind)
         QString out, err;
         EXPECT_EQ(runTool(args, &out, &err), c.exitCode) << c.name;
         EXPECT_TRUE(err.startsWith("rastro-demo-db: ")) << c.name;
+        EXPECT_TRUE(err.endsWith(u'\n')) << c.name;
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.message)))
             << c.name << ": " << err.toStdString();
         EXPECT_TRUE(out.isEmpty()) << c.name;
@@ -817,6 +830,111 @@ TEST(DemoGeneratorCommandLine, badInputFailsClearlyAndLeavesNothingBehind)
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files, QDir::Name).size(), 1);
     EXPECT_EQ(QDir(tmp.filePath("existing")).entryList(QDir::Files), QStringList{"keep.txt"});
     EXPECT_FALSE(QFileInfo::exists("/proc/rastro-demo-erp"));
+}
+
+TEST(DemoGeneratorCommandLine, missingFoldersAboveTheOutputAreMade)
+{
+    QTemporaryDir tmp;
+    QString out, err;
+    EXPECT_EQ(runTool({"--out", tmp.filePath("a/b/erp"), "--animals", "60", "--date", "2026-12-15"},
+                      &out, &err),
+              0)
+        << err.toStdString();
+    EXPECT_TRUE(QFileInfo(tmp.filePath("a/b/erp/VORLA_PEC.db")).isFile());
+    EXPECT_TRUE(out.endsWith("demo date: 15/12/2026\n"));
+
+    // A failure takes the folders it made with it.
+    EXPECT_EQ(runTool({"--out", tmp.filePath("c/d/erp"), "--role-password", "a b"}, &out, &err), 2);
+    EXPECT_EQ(runTool({"--out", "/proc/rastro-demo/erp"}, &out, &err), 1);
+    EXPECT_TRUE(err.endsWith(u'\n'));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"a"});
+}
+
+// The last day the tool takes, with the most chambers (the last closes latest): every date
+// written stays within year 9999.
+TEST(DemoGeneratorCommandLine, theLastDayAcceptedWritesNoYearBeyond9999)
+{
+    QTemporaryDir tmp;
+    QString err;
+    ASSERT_EQ(runTool({"--out", tmp.filePath("erp"), "--date", "9999-12-28", "--chambers", "90",
+                       "--animals", "450"},
+                      nullptr, &err),
+              0)
+        << err.toStdString();
+    QString latest;
+    for (const QString& schema : schemaFiles()) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(tmp.filePath("erp/" + schema + ".db")), &db,
+                                  SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        QList<QPair<QString, QString>> columns;
+        sqlite3_stmt* list = nullptr;
+        sqlite3_prepare_v2(
+            db,
+            "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+            "WHERE m.type = 'table'",
+            -1, &list, nullptr);
+        auto text = [](sqlite3_stmt* q, int column) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(q, column)));
+        };
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            columns.append({text(list, 0), text(list, 1)});
+        }
+        sqlite3_finalize(list);
+        for (const auto& [table, column] : columns) {
+            // The latest date-time of four-digit years, and how many have five digits or more.
+            const QString sql =
+                QStringLiteral(
+                    "SELECT MAX(CASE WHEN \"%2\" GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-*' "
+                    "THEN \"%2\" END), SUM(\"%2\" GLOB '[0-9][0-9][0-9][0-9][0-9]*-*') "
+                    "FROM \"%1\" WHERE typeof(\"%2\") = 'text'")
+                    .arg(table, column);
+            sqlite3_stmt* q = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &q, nullptr), SQLITE_OK)
+                << sql.toStdString();
+            ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+            if (sqlite3_column_type(q, 0) == SQLITE_TEXT) {
+                latest = qMax(latest, text(q, 0));
+            }
+            EXPECT_EQ(sqlite3_column_int(q, 1), 0) << (table + u'.' + column).toStdString();
+            sqlite3_finalize(q);
+        }
+        sqlite3_close(db);
+    }
+    EXPECT_TRUE(latest.startsWith("9999-12-")) << latest.toStdString();
+}
+
+// Killed while writing, the tool removes its hidden staging folder and dies of the signal.
+TEST(DemoGeneratorCommandLine, anInterruptRemovesTheStagingFolder)
+{
+    const QString tool = testsupport::buildPath("rastro-demo-db");
+    for (const int signal : {SIGTERM, SIGINT}) {
+        QTemporaryDir tmp;
+        QProcess p;
+        p.start(tool,
+                {"--out", tmp.filePath("erp"), "--animals", "1000000", "--date", "2026-12-15"});
+        ASSERT_TRUE(p.waitForStarted());
+        // Wait until the staging folder holds a file, so that the signal finds work under way.
+        bool writing = false;
+        for (int i = 0; i < 600 && !writing && p.state() == QProcess::Running; ++i) {
+            const QStringList staging =
+                QDir(tmp.path()).entryList({".erp.tmp-*"}, QDir::Dirs | QDir::Hidden);
+            writing = !staging.isEmpty() &&
+                      !QDir(tmp.filePath(staging.first())).entryList(QDir::Files).isEmpty();
+            if (!writing) {
+                QThread::msleep(50);
+            }
+        }
+        ASSERT_TRUE(writing) << "the tool never started writing";
+        ::kill(pid_t(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << signal;
+        EXPECT_TRUE(QDir(tmp.path())
+                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                        .isEmpty())
+            << signal;
+    }
 }
 
 TEST(DemoGeneratorCommandLine, aFailureWhileWritingRemovesTheTemporaryFolder)

@@ -160,6 +160,13 @@ TEST_F(OracleSemantics, SubstrReadsPositionZeroAsOne)
     EXPECT_EQ(one("SELECT SUBSTR('abcdef', -2) FROM DUAL"), "ef");
 }
 
+// Lengths no 64-bit number holds: the conversion must not overflow.
+TEST_F(OracleSemantics, SubstrWithAHugeLengthTakesTheRest)
+{
+    EXPECT_EQ(one("SELECT SUBSTR('abcdef', 2, 1e300) FROM DUAL"), "bcdef");
+    EXPECT_EQ(one("SELECT NVL(SUBSTR('abcdef', 2, -1e300), 'nada') FROM DUAL"), "nada");
+}
+
 TEST_F(OracleSemantics, WmConcatJoinsWithCommas)
 {
     EXPECT_EQ(one("SELECT TO_CHAR(WM_CONCAT(ID_DESTINO_ABATE)) FROM "

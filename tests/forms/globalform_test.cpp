@@ -97,17 +97,31 @@ TEST_F(EnterKeyTest, EnterInAMemoMovesOnWithoutANewLine)
     EXPECT_TRUE(grid->hasFocus()) << "the label and the disabled edit are no tab stops";
 }
 
-TEST_F(EnterKeyTest, CtrlEnterAndShiftEnterStartANewLineInAMemo)
+TEST_F(EnterKeyTest, OnlyCtrlEnterStartsANewLineInAMemo)
 {
     focus(memo);
     QTest::keyClicks(memo, QStringLiteral("12"));
     QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
     QTest::keyClicks(memo, QStringLiteral("34"));
-    QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(memo, Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier);
     QTest::keyClicks(memo, QStringLiteral("56"));
     EXPECT_TRUE(memo->hasFocus());
     EXPECT_EQ(memo->toPlainText().split(u'\n'),
               QStringList({QStringLiteral("12"), QStringLiteral("34"), QStringLiteral("56")}));
+}
+
+// Shift+Enter types the same carriage return as Enter, so it moves on too.
+TEST_F(EnterKeyTest, ShiftEnterInAMemoMovesOnWithoutANewLine)
+{
+    focus(memo);
+    QTest::keyClicks(memo, QStringLiteral("12"));
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("12"));
+    EXPECT_TRUE(grid->hasFocus());
+    focus(first);
+    QTest::keyClick(first, Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier);
+    EXPECT_TRUE(memo->hasFocus());
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("12"));
 }
 
 TEST_F(EnterKeyTest, CtrlEnterInAReadOnlyMemoAddsNothing)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -205,7 +206,8 @@ TEST_F(PrintFormTest, TheUnattachedMenuNeverOpensAndItsShortcutsDoNothing)
     EXPECT_TRUE(form.isVisible());
 
     QTest::mouseClick(form.clientArea(), Qt::RightButton);
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                form.clientArea()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(form.clientArea(), &menuEvent);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_FALSE(form.Print_PopupMenu->isVisible());
@@ -245,6 +247,44 @@ TEST(PrintFormModal, AltSClosesTheForm)
             QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier);
         }
     });
+    QTimer::singleShot(5000, &form, [&] { form.done(-1); });
+    EXPECT_EQ(form.exec(), QDialog::Rejected);
+}
+
+// Esc in an edit, in a memo or on the form itself leaves the modal form open with what was
+// typed; only "&Sair" ends the run.
+TEST(PrintFormModal, EscDoesNotCloseTheForm)
+{
+    ProbeForm form;
+    auto* memo = new QPlainTextEdit(&form);
+    form.clientArea()->layout()->addWidget(memo);
+    bool openAfterEsc = false;
+    QTimer::singleShot(0, [&] {
+        form.activateWindow();
+        if (!QTest::qWaitForWindowActive(&form)) {
+            return;
+        }
+        form.edit->setFocus();
+        QTest::keyClicks(form.edit, QStringLiteral("7"));
+        QTest::keyClick(form.edit, Qt::Key_Escape);
+        memo->setFocus();
+        QTest::keyClicks(memo, QStringLiteral("15"));
+        QTest::keyClick(memo, Qt::Key_Escape);
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QApplication::processEvents();
+        openAfterEsc = form.isVisible() && form.edit->text() == QStringLiteral("7") &&
+                       memo->toPlainText() == QStringLiteral("15");
+        QTest::mouseClick(form.B_Sair, Qt::LeftButton);
+    });
+    QTimer::singleShot(5000, &form, [&] { form.done(-1); });
+    EXPECT_EQ(form.exec(), QDialog::Rejected);
+    EXPECT_TRUE(openAfterEsc);
+}
+
+TEST(PrintFormModal, TheCloseBoxEndsTheModalRun)
+{
+    ProbeForm form;
+    QTimer::singleShot(0, [&] { form.close(); });
     QTimer::singleShot(5000, &form, [&] { form.done(-1); });
     EXPECT_EQ(form.exec(), QDialog::Rejected);
 }

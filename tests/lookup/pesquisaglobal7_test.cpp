@@ -5,6 +5,8 @@
 #include "forms/messages.h"
 #include "lookup/pesquisaglobal7.h"
 #include "session/dataset.h"
+#include "session/globallibrary.h"
+#include "session/sqlstatement.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -157,8 +159,35 @@ TEST_F(GlobalSearchTest, CaseOptions)
     }
 }
 
+// Every row of a table, for telling whether a statement changed it.
+QStringList tableRows(const QString& table)
+{
+    session::DataSet q(&session::mainConnection(), QStringLiteral("SELECT * FROM ") + table);
+    q.open();
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList values;
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            values << q.value(q.fieldInfo(i).name).toString();
+        }
+        rows << values.join(u'|');
+    }
+    rows.sort();
+    return rows;
+}
+
 TEST_F(GlobalSearchTest, TypedValuesCannotChangeTheStatement)
 {
+    // A key list and the ERP tables hold rows, so that a statement slipped in would show.
+    session::SqlStatement(session::mainConnection(),
+                          QStringLiteral("INSERT INTO VORLA.CLAUSULA_IN (CHAVE, NUMERO) "
+                                         "VALUES (1, 7)"))
+        .exec();
+    const QStringList keysBefore = tableRows(QStringLiteral("VORLA.CLAUSULA_IN"));
+    const QStringList destinosBefore = tableRows(QStringLiteral("VORLA_PEC.DESTINO_ABATE"));
+    ASSERT_EQ(keysBefore.size(), 1);
+    ASSERT_FALSE(destinosBefore.isEmpty());
+
     const QString sql =
         kDestinos + QStringLiteral(" UNION ALL SELECT 'XX', 'Filho d''Oeste', 1 FROM DUAL");
     struct Case {
@@ -172,6 +201,7 @@ TEST_F(GlobalSearchTest, TypedValuesCannotChangeTheStatement)
         {"closing the literal adds no condition", "x' OR '1'='1", 0, {}},
         {"a comment cannot cut the statement", "x' --", 0, {}},
         {"a second statement is only text", "'; DELETE FROM VORLA.CLAUSULA_IN; --", 0, {}},
+        {"nor can it reach an ERP table", "'; DELETE FROM VORLA_PEC.DESTINO_ABATE; --", 0, {}},
         {"a percent sign matches any text", "%", 10, {}},
         {"an underscore matches any one letter", "R_SSIA", 1, "RU"},
     };
@@ -185,6 +215,8 @@ TEST_F(GlobalSearchTest, TypedValuesCannotChangeTheStatement)
         EXPECT_EQ(rows, c.rows) << c.name;
         EXPECT_EQ(result, c.result) << c.name;
         EXPECT_EQ(messages.messages.size(), 0) << c.name << ": the statement still runs";
+        EXPECT_EQ(tableRows(QStringLiteral("VORLA.CLAUSULA_IN")), keysBefore) << c.name;
+        EXPECT_EQ(tableRows(QStringLiteral("VORLA_PEC.DESTINO_ABATE")), destinosBefore) << c.name;
     }
 }
 

@@ -57,10 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"null", QVariant(), "#,0", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DisplayFormat, translatesToQtNotation)
+TEST(DisplayFormat, dateAndTimeSeparatorsAreTheLocales)
 {
-    EXPECT_EQ(toQtDateTimeFormat(QStringLiteral("dd/mm/yyyy hh:nn:ss"), ptBR),
-              QStringLiteral("dd'/'MM'/'yyyy' 'hh':'mm':'ss"));
+    // Danish writes both with a point: "/" and ":" in a format stand for the locale's own.
+    const QLocale da(QLocale::Danish, QLocale::Denmark);
+    EXPECT_EQ(formatValue(QVariant(kWhen), QStringLiteral("dd/mm/yyyy hh:nn:ss"), da),
+              QStringLiteral("05.01.2026 07.08.09"));
+    EXPECT_EQ(formatValue(QVariant(kWhen.date()), QString(), da), QStringLiteral("05.01.2026"));
 }
 
 TEST(DisplayFormat, usesTheLocaleSeparators)

@@ -3,9 +3,7 @@
 #include "reportengine/generator.h"
 #include "reportengine/pdftarget.h"
 
-#include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 

@@ -1,6 +1,12 @@
 #include "reportengine/textmeasurer.h"
 
+#include "support/testsupport.h"
+
+#include <QFile>
 #include <QFontInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,11 +29,67 @@ TEST(TextMeasurer, arialResolvesToAMetricCompatibleFont)
     EXPECT_NEAR(TextMeasurer::width(arial(10), QStringLiteral("M")), 10 * 0.833 * 25.4 / 72, 0.01);
 }
 
-TEST(TextMeasurer, widthDoesNotDependOnScreenResolution)
+TEST(TextMeasurer, widthIsExactlyProportionalToThePointSize)
 {
-    // Exactly proportional to the size: no hinting, no rounding to pixels.
+    // No hinting, no rounding to pixels.
     const QString t = QStringLiteral("Mapeamento de Câmaras");
     EXPECT_NEAR(TextMeasurer::width(arial(16), t), 2 * TextMeasurer::width(arial(8), t), 0.005);
+}
+
+// The probe's "key size value" lines, on the offscreen screen the configuration file
+// describes (none: Qt's default, 96 dpi). Without high-DPI scaling the screen's resolution
+// reaches the fonts as it is.
+QMap<QString, QString> probe(const QString& configFile)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+               configFile.isEmpty() ? QStringLiteral("offscreen")
+                                    : QStringLiteral("offscreen:configfile=") + configFile);
+    env.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
+    p.setProcessEnvironment(env);
+    p.start(testsupport::buildPath(QStringLiteral("textmeasurer-probe")), {});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QMap<QString, QString> lines;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        const int value = int(line.indexOf(u' ', line.indexOf(u' ') + 1));
+        if (line.startsWith(QLatin1String("dpi "))) {
+            lines[QStringLiteral("dpi")] = line.mid(4);
+        } else if (value > 0) {
+            lines[line.left(value)] = line.mid(value + 1);
+        }
+    }
+    return lines;
+}
+
+TEST(TextMeasurer, widthDoesNotDependOnScreenResolution)
+{
+    QTemporaryDir dir;
+    QFile config(dir.filePath(QStringLiteral("screen.json")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"screens": [{"name": "hi", "x": 0, "y": 0, "width": 1600, "height": 1200,
+                                  "logicalDpi": 192, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+
+    const QMap<QString, QString> normal = probe(QString());
+    const QMap<QString, QString> fine = probe(config.fileName());
+    ASSERT_EQ(normal.value(QStringLiteral("dpi")).toStdString(), "96");
+    ASSERT_EQ(fine.value(QStringLiteral("dpi")).toStdString(), "192");
+    for (const char* size : {"7", "8", "10", "16"}) {
+        SCOPED_TRACE(size);
+        const QString pt = QLatin1String(size);
+        // The screen's own metrics follow the resolution (about twice as wide, give or take
+        // the hinting)...
+        EXPECT_GT(fine.value("screen " + pt).toDouble(),
+                  1.8 * normal.value("screen " + pt).toDouble());
+        // ...the layout's do not, to the last digit.
+        for (const char* what : {"width ", "height ", "wrap "}) {
+            EXPECT_EQ(fine.value(what + pt).toStdString(), normal.value(what + pt).toStdString())
+                << what;
+            EXPECT_FALSE(normal.value(what + pt).isEmpty()) << what;
+        }
+    }
 }
 
 struct WrapCase {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using session::SettingsText;
 using session::TGlobal_Library;
 
@@ -67,6 +69,14 @@ TEST_F(SessionTest, DefaultCompanyThatIsNotANumberGivesCompanyZero)
         {"not a number", "DEFAULT COMPANY=abc\r\n", 0},
         {"space before the =, so missing", "DEFAULT COMPANY =3\r\nDEFAULT COMPANY=x\r\n", 0},
         {"a number", "default company=3\r\n", 3},
+        {"a decimal comma", "DEFAULT COMPANY=2,5\r\n", 2.5},
+        {"a thousands point is no number", "DEFAULT COMPANY=1.000\r\n", 0},
+        {"grouped thousands", "DEFAULT COMPANY=1.000,00\r\n", 0},
+        {"infinite", "DEFAULT COMPANY=inf\r\n", 0},
+        {"not a number, spelt as a float", "DEFAULT COMPANY=nan\r\n", 0},
+        {"beyond 64 bits", "DEFAULT COMPANY=1e19\r\n", 0},
+        {"beyond 64 bits, negative", "DEFAULT COMPANY=-1e19\r\n", 0},
+        {"large but in range", "DEFAULT COMPANY=9e15\r\n", 9e15},
     };
     for (const auto& c : cases) {
         connect(c.line);
@@ -93,6 +103,19 @@ TEST_F(SessionTest, SetEmpresaChangesTheCurrentCompanyOnly)
               QStringLiteral("1"));
 }
 
+TEST_F(SessionTest, SetEmpresaOutOfRangeGivesCompanyZero)
+{
+    const double cases[] = {std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::numeric_limits<double>::quiet_NaN(), 1e19, -1e300};
+    connect();
+    for (double value : cases) {
+        module.SetEmpresa(7);
+        EXPECT_NO_THROW(module.SetEmpresa(value)) << value;
+        EXPECT_EQ(currentCompany(*module.DBXConnection()), 0.0) << value;
+    }
+}
+
 TEST_F(SessionTest, SecondConnectReopensWithTheNewSettings)
 {
     connect();
@@ -109,6 +132,30 @@ TEST_F(SessionTest, WrongPasswordIsOracleErrorWithoutThePassword)
     EXPECT_TRUE(error.contains(QStringLiteral("ORA-01017"))) << error.toStdString();
     EXPECT_FALSE(error.contains(QStringLiteral("Segredo#Errado9")));
     EXPECT_FALSE(module.DBXConnection()->connected());
+}
+
+TEST_F(SessionTest, AShortPasswordLeavesTheErrorTextWhole)
+{
+    EXPECT_EQ(connectError(testdemo::settings(testdemo::folder(), "PASSWORD=e\r\n")),
+              QStringLiteral("ORA-01017: invalid username/password; logon denied"));
+}
+
+TEST_F(SessionTest, ControlCharactersOfTheServerNameAreShownEscaped)
+{
+    const struct {
+        QByteArray serverName;
+        QString shown;
+    } cases[] = {
+        {"sqlite:/nao/existe\x1b[31m\x07", QStringLiteral("/nao/existe\\e[31m\\x07")},
+        {"orcl\x1b]0;titulo\x07\x7f", QStringLiteral("orcl\\e]0;titulo\\x07\\x7F")},
+    };
+    for (const auto& c : cases) {
+        const QString error = connectError(
+            testdemo::settings(testdemo::folder(), "SERVER NAME=" + c.serverName + "\r\n"));
+        EXPECT_TRUE(error.contains(c.shown)) << error.toStdString();
+        EXPECT_FALSE(error.contains(QChar(0x1b)));
+        EXPECT_FALSE(error.contains(QChar(0x07)));
+    }
 }
 
 TEST_F(SessionTest, WrongRolePasswordStopsTheSetUpAndLeavesTheConnectionClosed)

@@ -24,16 +24,45 @@ TEST(SqlText, QuotedIdentifiers)
               QSet<QString>{QStringLiteral("Descrição")});
 }
 
-TEST(Redaction, SecretsAndRoleStatementNeverShow)
+TEST(Redaction, SecretsAreMaskedWhereTheyStandAndNowhereElse)
 {
-    const QStringList secrets{QStringLiteral("s3cr3t"), QStringLiteral("ROLEPW")};
-    EXPECT_EQ(
-        session::redactSecrets("ORA-01979 in SET ROLE VORLA_USER IDENTIFIED BY XYZ;", secrets),
-        QStringLiteral("ORA-01979 in SET ROLE VORLA_USER IDENTIFIED BY ***;"));
-    EXPECT_EQ(session::redactSecrets("user x/s3cr3t@db ROLEPW", secrets),
-              QStringLiteral("user x/***@db ***"));
-    EXPECT_EQ(session::redactSecrets("nothing secret", {QString()}),
-              QStringLiteral("nothing secret"));
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"ORA-01979 in SET ROLE VORLA_USER IDENTIFIED BY XYZ;",
+         "ORA-01979 in SET ROLE VORLA_USER IDENTIFIED BY ***;"},
+        {"set role r identified by \"a b\" x", "set role r identified by *** x"},
+        {"SERVER NAME=db\r\nPASSWORD=e\r\nrole password=R0LE\nUSER NAME=username",
+         "SERVER NAME=db\r\nPASSWORD=***\r\nrole password=***\nUSER NAME=username"},
+        {"cannot open \"scott/tiger@orcl\"", "cannot open \"scott/***@orcl\""},
+        {"user x/s3cr3t@db", "user x/***@db"},
+        // What a password "e" or "tiger" would have starred: the text stays whole.
+        {"ORA-01017: invalid username/password; logon denied",
+         "ORA-01017: invalid username/password; logon denied"},
+        {"tiger: the database file /tmp/a/VORLA_PEC.db is damaged",
+         "tiger: the database file /tmp/a/VORLA_PEC.db is damaged"},
+        {"nothing secret", "nothing secret"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(session::redactSecrets(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown))
+            << c.text;
+    }
+}
+
+TEST(Redaction, ServerNamesShowTheirControlCharactersEscaped)
+{
+    EXPECT_EQ(session::displayServerName(QStringLiteral("\x1b[2J\x1b]0;x\x07"
+                                                        "db\r\n")),
+              QStringLiteral("\\e[2J\\e]0;x\\x07db\\r\\n"));
+    EXPECT_EQ(session::displayServerName(QStringLiteral("a\\b\tc")), QStringLiteral("a\\\\b\\tc"))
+        << "once escapes appear, a backslash of the name is doubled";
+    EXPECT_EQ(session::displayServerName(QStringLiteral("C:\\x")), QStringLiteral("C:\\x"))
+        << "a name without control characters is shown as it is";
+    EXPECT_EQ(session::displayServerName(QString::fromUtf8("ab\u202Ecd\u0085")),
+              QStringLiteral("ab\\u202Ecd\\x85"));
+    EXPECT_EQ(session::displayServerName(QStringLiteral("u/pw@tns\x1b")),
+              QStringLiteral("u/***@tns\\e"));
 }
 
 } // namespace

@@ -2,7 +2,12 @@
 
 #include <QFile>
 
-namespace testsupport {
+#include <sqlite3.h>
+
+#include <stdexcept>
+
+namespace testsupport
+{
 
 QString sourcePath(const QString& relative)
 {
@@ -21,6 +26,33 @@ QString readText(const QString& path)
         return {};
     }
     return QString::fromUtf8(f.readAll());
+}
+
+void zeroTablePage(const QString& path, const QString& table)
+{
+    sqlite3* db = nullptr;
+    const QByteArray file = QFile::encodeName(path);
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open " + path.toStdString());
+    }
+    auto single = [&](const QByteArray& sql) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        const qint64 value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : 0;
+        sqlite3_finalize(stmt);
+        return value;
+    };
+    const qint64 pageSize = single("PRAGMA page_size");
+    const qint64 root =
+        single("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = '" +
+               table.toUtf8() + "'");
+    sqlite3_close(db);
+    QFile f(path);
+    if (root < 2 || pageSize <= 0 || !f.open(QIODevice::ReadWrite) ||
+        !f.seek((root - 1) * pageSize) || f.write(QByteArray(pageSize, '\0')) != pageSize) {
+        throw std::runtime_error("cannot damage " + table.toStdString());
+    }
 }
 
 } // namespace testsupport

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // Folder of the source tree and of the build tree, for fixtures and built tools.
 QString sourcePath(const QString& relative);
@@ -12,5 +13,10 @@ QString buildPath(const QString& relative);
 
 // Reads a whole file as UTF-8; empty when it cannot be read.
 QString readText(const QString& path);
+
+// Overwrites with zeros the root page of table in the SQLite file path (a page of the table's
+// own b-tree, not of an index): a small, certain fault for the read-error tests. Throws
+// std::runtime_error when it cannot.
+void zeroTablePage(const QString& path, const QString& table);
 
 } // namespace testsupport

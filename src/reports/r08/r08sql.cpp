@@ -1,6 +1,7 @@
 #include "reports/r08/r08sql.h"
 
 #include "lookup/reportlists.h"
+#include "reports/r08/r08keys.h"
 #include "session/linhaproducao.h"
 #include "reports/r08/r08keys.h"
 

@@ -10,7 +10,7 @@
 #include "session/serverroutines.h"
 #include "session/settingstext.h"
 
-#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -38,13 +38,26 @@ TEST(R08Report, TheChamberListOfTwoMainRowsPrintsOnceAndTheLogoLoadsOnce)
         reportengine::Generator generator;
         ASSERT_EQ(generator.generate(report.ppRel, doc), reportengine::Document::State::Complete)
             << doc.errorText().toStdString();
-        // One chamber heading per chamber, while a chamber opened twice has two main rows.
-        int headings = 0;
-        for (int p = 0; p < doc.pageCount(); ++p) {
-            headings += int(doc.find(p, "ppDBText20").size());
+        // One chamber heading per chamber, in the data's order, while a chamber opened twice
+        // has two main rows.
+        QStringList chambers;
+        const int numero = data.cds_Relatorio.fieldIndex(QStringLiteral("NUMERO_CAMARA"));
+        const int camara = data.cds_Relatorio.fieldIndex(QStringLiteral("CAMARA"));
+        for (int row = 0; row < data.cds_Relatorio.rowCount(); ++row) {
+            if (row == 0 || data.cds_Relatorio.value(row, numero) !=
+                                data.cds_Relatorio.value(row - 1, numero)) {
+                chambers << data.cds_Relatorio.value(row, camara).toString();
+            }
         }
-        EXPECT_LT(headings, data.cds_Relatorio.rowCount())
+        EXPECT_LT(chambers.size(), data.cds_Relatorio.rowCount())
             << "the demo day has a chamber opened twice";
+        QStringList headings;
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            for (const reportengine::DrawOp* op : doc.find(p, "ppDBText20")) {
+                headings << op->text;
+            }
+        }
+        EXPECT_EQ(headings, chambers);
         EXPECT_FALSE(doc.find(0, "ppImage2").empty()) << "the company logo is printed";
 
         reportengine::Document again;
@@ -56,7 +69,23 @@ TEST(R08Report, TheChamberListOfTwoMainRowsPrintsOnceAndTheLogoLoadsOnce)
         const QString pdf = qEnvironmentVariable("R08_PDF", dir.filePath("r08.pdf"));
         QString error;
         ASSERT_TRUE(reportengine::PdfTarget(pdf).output(doc, &error)) << error.toStdString();
-        EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+        // The PDF holds the document's pages, each with its chamber headings.
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(60000));
+        QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
+        if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) {
+            pages.removeLast();
+        }
+        ASSERT_EQ(pages.size(), doc.pageCount());
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            EXPECT_TRUE(pages[p].contains(QStringLiteral("Mapeamento de Câmaras"))) << "page " << p;
+            for (const reportengine::DrawOp* op : doc.find(p, "ppDBText20")) {
+                EXPECT_TRUE(pages[p].contains(QStringLiteral("Câmara: ") + op->text))
+                    << "page " << p << ": " << op->text.toStdString();
+            }
+        }
     }
     library.DBXConnection()->close();
     session::Global_Library = nullptr;

@@ -1,8 +1,8 @@
 // The data sets of R10 on the demo day and on small fixtures, against queries of their own.
 #include "reports/r10/r10data.h"
 
+#include "demodb.h"
 #include "erpfixture.h"
-#include "r08demo.h"
 #include "reports/r10/r10keys.h"
 #include "session/clausulain.h"
 #include "session/dbconnection.h"
@@ -90,14 +90,14 @@ QStringList sorted(QStringList list)
 class R10DemoData : public ::testing::Test
 {
 protected:
-    R10DemoData() : s(r08test::settingsText())
+    R10DemoData() : s(testdemo::settings(testdemo::plantDay().folder))
     {
-        filtros.idLinhaProducao = r08test::demo().demoLineId;
-        filtros.dataAbate = r08test::demo().demoDate;
+        filtros.idLinhaProducao = testdemo::plantDay().result.demoLineId;
+        filtros.dataAbate = testdemo::plantDay().result.demoDate;
     }
     QVariantMap day(int line) const
     {
-        return {{"LINHA", double(line)}, {"DATA", r08test::demo().demoDate}};
+        return {{"LINHA", double(line)}, {"DATA", testdemo::plantDay().result.demoDate}};
     }
 
     R10Session s;

@@ -1,8 +1,8 @@
 // The R10 template generated from the data sets on the demo day, checked on the document.
 #include "reports/r10/r10report.h"
 
+#include "demodb.h"
 #include "erpfixture.h"
-#include "r08demo.h"
 #include "reportengine/document.h"
 #include "reportengine/generator.h"
 #include "reportengine/pdftarget.h"
@@ -37,15 +37,15 @@ protected:
             }
         };
         data = std::make_unique<r10::R10Data>(library.DBXConnection());
-        state.filtros.idLinhaProducao = r08test::demo().demoLineId;
-        state.filtros.dataAbate = r08test::demo().demoDate;
+        state.filtros.idLinhaProducao = testdemo::plantDay().result.demoLineId;
+        state.filtros.dataAbate = testdemo::plantDay().result.demoDate;
         state.listaCamaraFiltro = state.listaLoteFiltro = state.listaProcedenciaFiltro = "<Todas>";
         report = std::make_unique<r10::R10Report>(*data, state, [this] {
             ++logoReads;
             return session::LogotipoEmpresa(*library.DBXConnection());
         });
     }
-    virtual QByteArray settings() { return r08test::settingsText(); }
+    virtual QByteArray settings() { return testdemo::settings(testdemo::plantDay().folder); }
     void TearDown() override
     {
         report.reset();
@@ -254,7 +254,8 @@ TEST_F(R10ReportTest, ElementsStandWhereTheirTablesPlaceThem)
     const DrawOp* pageNumber = first(doc, "ppSystemVariable2");
     ASSERT_NE(pageNumber, nullptr);
     EXPECT_NEAR(pageNumber->x + pageNumber->w, m + 268.6 + 11.1, 0.1);
-    EXPECT_EQ(pageNumber->align, 1) << "right-aligned, so it grows leftwards";
+    EXPECT_EQ(pageNumber->align, reportengine::Alignment::Right)
+        << "right-aligned, so it grows leftwards";
 }
 
 TEST_F(R10ReportTest, EachOpeningHasItsOwnPageHeaderListAndTotals)
