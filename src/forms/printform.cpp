@@ -2,10 +2,12 @@
 
 #include "forms/messageservice.h"
 #include "forms/previewwindow.h"
+#include "session/error.h"
 #include "session/guard.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -79,16 +81,22 @@ void TCF_Print_Form7::FormCreate()
 {
     // The handlers are looked up when they run, so a report form's overrides are the ones
     // that the guarded runners call.
-    EventoVisualizaFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
-    EventoImprimeFilho = [this](QObject* sender) { B_ImprimeClick(sender); };
+    EventoVisualizaFilho = [this](QObject* sender) { return B_VisualizaClick(sender); };
+    EventoImprimeFilho = [this](QObject* sender) { return B_ImprimeClick(sender); };
     connect(B_Visualiza, &QToolButton::clicked, this, [this] { ExecutaVisualiza(B_Visualiza); });
     connect(B_Imprime, &QToolButton::clicked, this, [this] { ExecutaImprime(B_Imprime); });
     BotaoClicado = false;
 }
 
-void TCF_Print_Form7::B_VisualizaClick(QObject*) {}
+PrintOutcome TCF_Print_Form7::B_VisualizaClick(QObject*)
+{
+    return PrintOutcome::Cancelled;
+}
 
-void TCF_Print_Form7::B_ImprimeClick(QObject*) {}
+PrintOutcome TCF_Print_Form7::B_ImprimeClick(QObject*)
+{
+    return PrintOutcome::Cancelled;
+}
 
 void TCF_Print_Form7::B_SairClick(QObject*)
 {
@@ -126,7 +134,8 @@ void TCF_Print_Form7::ExecutaImprime(QObject* Sender)
     runGuarded(EventoImprimeFilho, Sender);
 }
 
-void TCF_Print_Form7::runGuarded(const std::function<void(QObject*)>& handler, QObject* Sender)
+void TCF_Print_Form7::runGuarded(const std::function<PrintOutcome(QObject*)>& handler,
+                                 QObject* Sender)
 {
     // The control that has the focus loses it first, so that its exit handler (a list field
     // refreshing its label, say) runs before the report handler reads it.
@@ -136,22 +145,21 @@ void TCF_Print_Form7::runGuarded(const std::function<void(QObject*)>& handler, Q
     if (BotaoClicado) {
         return; // a second click while the handler pumps events: dropped without a word
     }
-    QString failure;
-    bool failed = false;
+    lastAction_.reset();
+    ActionResult result;
     {
-        BotaoClicado = true;
-        struct Release {
-            bool& flag;
-            ~Release() { flag = false; }
-        } release{BotaoClicado};
-        session::runGuarded([&] { handler(Sender); },
-                            [&](const QString& text) {
-                                failure = text;
-                                failed = true;
-                            });
+        const QScopedValueRollback<bool> running(BotaoClicado, true);
+        try {
+            result.outcome = handler(Sender);
+        } catch (const session::SilentAbort&) {
+            result.outcome = PrintOutcome::Cancelled;
+        } catch (...) {
+            result.failure = std::current_exception();
+        }
     }
-    if (failed) {
-        MessageService::instance().error(this, failure);
+    lastAction_ = result;
+    if (result.failure) {
+        MessageService::instance().error(this, session::errorText(result.failure));
     }
 }
 

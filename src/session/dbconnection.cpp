@@ -38,7 +38,8 @@ void DbConnection::open()
 {
     close();
     if (database_.isEmpty()) {
-        throw Error(QStringLiteral("SERVER NAME is empty: there is no database to connect to."));
+        throw SettingsError(
+            QStringLiteral("SERVER NAME is empty: there is no database to connect to."));
     }
     try {
         if (erpdb::isEmbeddedServer(database_)) {
@@ -56,11 +57,16 @@ void DbConnection::open()
     } catch (const erpdb::DatabaseError& e) {
         // A half set-up session (no role, wrong company) must not be used by the reports.
         close();
-        throw erpdb::DatabaseError(
-            redactSecrets(QString::fromStdString(e.what()), secrets()).toStdString());
+        throw DatabaseError(redactSecrets(QString::fromUtf8(e.what()), secrets()));
+    } catch (const DatabaseError& e) {
+        close();
+        throw DatabaseError(redactSecrets(QString::fromUtf8(e.what()), secrets()));
+    } catch (const SettingsError& e) {
+        close();
+        throw SettingsError(redactSecrets(QString::fromUtf8(e.what()), secrets()));
     } catch (const Error& e) {
         close();
-        throw Error(redactSecrets(QString::fromStdString(e.what()), secrets()));
+        throw Error(redactSecrets(QString::fromUtf8(e.what()), secrets()));
     } catch (...) {
         close();
         throw;
@@ -71,7 +77,7 @@ void DbConnection::openOracle()
 {
     static const QString driver = QStringLiteral("QOCI");
     if (!QSqlDatabase::isDriverAvailable(driver)) {
-        throw Error(QStringLiteral("The Oracle driver (Qt's QOCI plug-in) is not available on "
+        throw SettingsError(QStringLiteral("The Oracle driver (Qt's QOCI plug-in) is not available on "
                                    "this machine, so \"%1\" cannot be opened.")
                         .arg(database_));
     }
@@ -87,7 +93,7 @@ void DbConnection::openOracle()
     }
     if (!failure.isNull()) {
         QSqlDatabase::removeDatabase(connectionName_);
-        throw erpdb::DatabaseError(failure.toStdString());
+        throw DatabaseError(failure);
     }
 }
 
@@ -110,6 +116,13 @@ QSqlDatabase DbConnection::database() const
         throw Error(QStringLiteral("Not connected to the database."));
     }
     return QSqlDatabase::database(connectionName_, false);
+}
+
+QStringList databaseFiles(const QString& serverName)
+{
+    return erpdb::isEmbeddedServer(serverName)
+               ? erpdb::databaseFiles(erpdb::embeddedFolder(serverName))
+               : QStringList();
 }
 
 } // namespace session

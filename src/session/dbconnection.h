@@ -32,8 +32,8 @@ public:
     QString param(const QString& name) const;
 
     // Opens the connection and runs afterConnect. A failure leaves the connection closed and
-    // throws erpdb::DatabaseError (or session::Error for an empty server name or a missing
-    // driver). The message never contains the password or anything in extraSecrets.
+    // throws session::DatabaseError (session::SettingsError for an empty server name or a
+    // missing driver). The message never contains the password or anything in extraSecrets.
     void open();
     // Closes the connection and removes it from Qt's connection registry. Idempotent.
     void close();
@@ -65,5 +65,9 @@ private:
     bool connected_ = false;
     bool embedded_ = false;
 };
+
+// The files that a connection to serverName reads: those of an embedded database; none for a
+// server reached through a driver.
+QStringList databaseFiles(const QString& serverName);
 
 } // namespace session

@@ -15,6 +15,17 @@ namespace session
 namespace
 {
 
+// What the embedded database throws (a statement its translator refuses, say) reaches callers
+// as the session's DatabaseError.
+template <class Work> auto embeddedCall(Work work)
+{
+    try {
+        return work();
+    } catch (const erpdb::DatabaseError& e) {
+        throw DatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
 QString errorText(const QSqlError& error)
 {
     const QString db = error.databaseText();
@@ -45,13 +56,13 @@ SqlStatement::SqlStatement(const QSqlDatabase& db, const QString& oracleSql)
 
 void SqlStatement::prepare(const QString& oracleSql)
 {
-    sql_ = embedded_ ? erpdb::translate(oracleSql) : oracleSql;
+    sql_ = embedded_ ? embeddedCall([&] { return erpdb::translate(oracleSql); }) : oracleSql;
     for (const QString& name : bindSpellings(sql_)) {
         spellings_[name.toUpper()].append(name);
     }
     query_.setForwardOnly(true);
     if (!query_.prepare(sql_)) {
-        throw erpdb::DatabaseError(errorText(query_.lastError()).toStdString());
+        throw DatabaseError(errorText(query_.lastError()));
     }
 }
 
@@ -87,7 +98,7 @@ void SqlStatement::exec()
         erpdb::beginStatement(db_);
     }
     if (!query_.exec()) {
-        throw erpdb::DatabaseError(errorText(query_.lastError()).toStdString());
+        throw DatabaseError(errorText(query_.lastError()));
     }
 }
 

@@ -18,7 +18,7 @@ class DbConnection;
 class SqlStatement
 {
 public:
-    // Prepares oracleSql on the open connection. Throws erpdb::DatabaseError when the
+    // Prepares oracleSql on the open connection. Throws session::DatabaseError when the
     // database (or the embedded translator) refuses it, session::Error when not connected.
     explicit SqlStatement(const DbConnection& connection, const QString& oracleSql);
     SqlStatement(const QSqlDatabase& db, const QString& oracleSql);
@@ -29,7 +29,7 @@ public:
     // the database's own date form.
     void bind(const QString& name, const QVariant& value);
 
-    // Runs the statement; throws erpdb::DatabaseError with the database's text.
+    // Runs the statement; throws session::DatabaseError with the database's text.
     void exec();
 
     // The executed query, positioned before its first row.

@@ -15,15 +15,9 @@ const QString& demoFolder()
     return testdemo::folder();
 }
 
-DemoSession::DemoSession() : module_(std::make_unique<session::TGlobal_Library>())
+DemoSession::DemoSession()
 {
-    module_->Connect(session::SettingsText::parse(testdemo::settings(demoFolder())));
-    session::Global_Library = module_.get();
-}
-
-DemoSession::~DemoSession()
-{
-    session::Global_Library = nullptr;
+    scope_.connect(session::SettingsText::parse(testdemo::settings(demoFolder())));
 }
 
 void typeText(QWidget* widget, const QString& text)

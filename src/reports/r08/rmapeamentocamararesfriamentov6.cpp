@@ -1,6 +1,5 @@
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 
-#include "erpdb/embeddeddb.h"
 #include "forms/dateedit.h"
 #include "forms/messages.h"
 #include "forms/messageservice.h"
@@ -12,7 +11,6 @@
 #include "session/clausulain.h"
 #include "session/delimitedtext.h"
 #include "session/error.h"
-#include "session/globallibrary.h"
 #include "session/serverroutines.h"
 #include "session/shortdate.h"
 
@@ -75,12 +73,14 @@ struct WaitCursor {
 
 } // namespace
 
-TF_RMapeamentoCamaraResfriamentoV6::TF_RMapeamentoCamaraResfriamentoV6(QWidget* parent)
-    : forms::TCF_Print_Form7(parent), data_(std::make_unique<R08Data>(&session::mainConnection()))
+TF_RMapeamentoCamaraResfriamentoV6::TF_RMapeamentoCamaraResfriamentoV6(
+    session::DbConnection& connection, QWidget* parent)
+    : forms::TCF_Print_Form7(parent), connection_(connection),
+      data_(std::make_unique<R08Data>(&connection))
 {
     setWindowTitle(QStringLiteral("R08 - Mapeamento de Câmaras de Resfriamento"));
     report_ = std::make_unique<R08Report>(
-        *data_, state_, [] { return session::LogotipoEmpresa(session::mainConnection()); });
+        *data_, state_, [this] { return session::LogotipoEmpresa(connection_); });
     buildControls();
 }
 
@@ -174,7 +174,15 @@ void TF_RMapeamentoCamaraResfriamentoV6::showEvent(QShowEvent* event)
 {
     forms::TCF_Print_Form7::showEvent(event);
     if (!event->spontaneous()) {
-        forms::runWithMessages(this, [this] { FormShow(); });
+        openFailure_ = nullptr;
+        forms::runWithMessages(this, [this] {
+            try {
+                FormShow();
+            } catch (...) {
+                openFailure_ = std::current_exception();
+                throw;
+            }
+        });
     }
 }
 
@@ -287,7 +295,7 @@ void TF_RMapeamentoCamaraResfriamentoV6::btnCamaraClick()
 void TF_RMapeamentoCamaraResfriamentoV6::runSearch(forms::SelectionList& list, int chave,
                                                    bool numeric, const QString& sql)
 {
-    session::DbConnection& c = session::mainConnection();
+    session::DbConnection& c = connection_;
     // The key names exactly the values already listed, so that the search leaves them out.
     session::LimpaClausulaIn(c, chave);
     for (const QString& line : list.lines()) {
@@ -314,7 +322,7 @@ void TF_RMapeamentoCamaraResfriamentoV6::runSearch(forms::SelectionList& list, i
 
 void TF_RMapeamentoCamaraResfriamentoV6::MontaFiltroProcedencia()
 {
-    session::DbConnection& c = session::mainConnection();
+    session::DbConnection& c = connection_;
     session::LimpaClausulaIn(c, 3);
     state_.filtros.filtrarProcedencia = 0;
     state_.listaProcedenciaFiltro.clear();
@@ -336,7 +344,7 @@ void TF_RMapeamentoCamaraResfriamentoV6::MontaFiltroProcedencia()
 
 void TF_RMapeamentoCamaraResfriamentoV6::MontaFiltroLote()
 {
-    session::DbConnection& c = session::mainConnection();
+    session::DbConnection& c = connection_;
     session::LimpaClausulaIn(c, 4);
     state_.filtros.filtrarLote = 0;
     state_.listaLoteFiltro.clear();
@@ -355,18 +363,15 @@ void TF_RMapeamentoCamaraResfriamentoV6::MontaFiltroLote()
     }
 }
 
-void TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
+forms::PrintOutcome TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
 {
     forms::TCF_Print_Form7::B_VisualizaClick(Sender);
-    MontaFiltroProcedencia();
-    MontaFiltroLote();
-    session::DbConnection& c = session::mainConnection();
-    session::LimpaClausulaIn(c, 1);
-    report_->setAssinaturaVisible(chkExibirAssinatura->isChecked());
-    for (const QString& line : camaras->lines()) {
-        if (!line.trimmed().isEmpty()) {
-            session::InsereClausulaIn(c, 1, qint32(session::StrToInt(line)));
-        }
+    try {
+        buildFilters();
+    } catch (const session::ConversionError& e) {
+        // A list line that is no whole number: the user is told which, nothing is reported.
+        forms::MessageService::instance().error(this, QString::fromUtf8(e.what()));
+        return forms::PrintOutcome::BadInput;
     }
     state_.filtros.idLinhaProducao = DBLookupComboBoxLinha->currentData().toDouble();
     state_.filtros.dataAbate = cxDateEditDataAbate->date();
@@ -376,17 +381,31 @@ void TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
     }
     if (data_->cds_Relatorio.isEmpty()) {
         forms::MessageService::instance().information(this, kSemMapeamento);
-        return;
+        return forms::PrintOutcome::NoData;
     }
     report_->setConformeParaVisible(chkExibirConformePara->isChecked());
     if (Sender == B_Visualiza) {
         Preview(Sender, report_->ppRel);
-    } else {
-        printReport();
+        return forms::PrintOutcome::Printed;
+    }
+    return printReport();
+}
+
+void TF_RMapeamentoCamaraResfriamentoV6::buildFilters()
+{
+    MontaFiltroProcedencia();
+    MontaFiltroLote();
+    session::DbConnection& c = connection_;
+    session::LimpaClausulaIn(c, 1);
+    report_->setAssinaturaVisible(chkExibirAssinatura->isChecked());
+    for (const QString& line : camaras->lines()) {
+        if (!line.trimmed().isEmpty()) {
+            session::InsereClausulaIn(c, 1, qint32(session::StrToInt(line)));
+        }
     }
 }
 
-void TF_RMapeamentoCamaraResfriamentoV6::printReport()
+forms::PrintOutcome TF_RMapeamentoCamaraResfriamentoV6::printReport()
 {
     std::unique_ptr<reportengine::PrintTarget> target;
     if (printTarget) {
@@ -398,24 +417,31 @@ void TF_RMapeamentoCamaraResfriamentoV6::printReport()
         }
     }
     if (!target) {
-        return;
+        return forms::PrintOutcome::Cancelled;
     }
     reportengine::Document doc;
     {
         WaitCursor wait;
         reportengine::Generator generator;
-        if (generator.generate(report_->ppRel, doc) != reportengine::Document::State::Complete) {
-            if (doc.state() == reportengine::Document::State::Cancelled) {
-                return;
+        switch (generator.generate(report_->ppRel, doc)) {
+        case reportengine::Document::State::Complete:
+            break;
+        case reportengine::Document::State::Failed:
+            // What a band handler threw, with its kind: a database error stays one, anything
+            // else is not passed off as one.
+            if (generator.failure()) {
+                std::rethrow_exception(generator.failure());
             }
-            // The band handlers fail only where they read the database.
-            throw erpdb::DatabaseError(doc.errorText().toStdString());
+            throw session::Error(doc.errorText());
+        default:
+            return forms::PrintOutcome::Cancelled;
         }
     }
     QString error;
     if (!target->output(doc, &error)) {
-        throw session::Error(error);
+        throw session::OutputError(error);
     }
+    return forms::PrintOutcome::Printed;
 }
 
 } // namespace r08

@@ -5,6 +5,7 @@
 #include "reports/r08/r08data.h"
 #include "reports/r08/r08report.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,11 @@ namespace reportengine
 class PrintTarget;
 }
 
+namespace session
+{
+class DbConnection;
+}
+
 namespace r08
 {
 
@@ -32,7 +38,9 @@ class TF_RMapeamentoCamaraResfriamentoV6 : public forms::TCF_Print_Form7
 {
     Q_OBJECT
 public:
-    explicit TF_RMapeamentoCamaraResfriamentoV6(QWidget* parent = nullptr);
+    // The form's queries and key lists run on connection, which must outlive the form.
+    explicit TF_RMapeamentoCamaraResfriamentoV6(session::DbConnection& connection,
+                                                QWidget* parent = nullptr);
     ~TF_RMapeamentoCamaraResfriamentoV6() override;
 
     QLabel* Label1;
@@ -52,9 +60,13 @@ public:
     QPlainTextEdit* edtLote() const;
     QPlainTextEdit* edtCamara() const;
 
-    // The preview and print handler of both tool buttons.
-    void B_VisualizaClick(QObject* Sender) override;
-    void B_ImprimeClick(QObject* Sender) override { B_VisualizaClick(Sender); }
+    // The preview and print handler of both tool buttons. Throws what the database, a band
+    // handler or the print target raised, each with its own kind.
+    forms::PrintOutcome B_VisualizaClick(QObject* Sender) override;
+    forms::PrintOutcome B_ImprimeClick(QObject* Sender) override
+    {
+        return B_VisualizaClick(Sender);
+    }
 
     void b_pesquisaDestinoClick();
     void btnLoteClick();
@@ -64,6 +76,10 @@ public:
     // Where "&Imprime" sends the report: by default the printer chosen in the print dialog
     // (null when the user cancels it); the headless tool gives a PDF file.
     std::function<std::unique_ptr<reportengine::PrintTarget>()> printTarget;
+
+    // What ended the last opening of the form (the list of lines could not be read, say), its
+    // text already shown; null when the form opened.
+    std::exception_ptr openFailure() const { return openFailure_; }
 
     // Read by the band handlers; exposed for tests.
     const R08FormState& state() const { return state_; }
@@ -84,12 +100,15 @@ private:
     void MontaFiltroProcedencia();
     void MontaFiltroLote();
     void runSearch(forms::SelectionList& list, int chave, bool numeric, const QString& sql);
-    void printReport();
+    void buildFilters();
+    forms::PrintOutcome printReport();
     int codigoEmpresa() const;
 
+    session::DbConnection& connection_;
     std::unique_ptr<R08Data> data_;
     R08FormState state_;
     std::unique_ptr<R08Report> report_;
+    std::exception_ptr openFailure_;
 };
 
 } // namespace r08
