@@ -293,8 +293,8 @@ TEST_F(ReportRunTest, AnOutputThatWouldDestroySomethingIsRefusedAndLeftUntouched
         const QString databaseBefore = fingerprint(db);
         EXPECT_EQ(run(args(c.pdf)), reportrun::BadInput) << c.name;
         EXPECT_TRUE(err.contains(c.says)) << c.name << ": " << err.toStdString();
-        EXPECT_EQ(fingerprint(c.pdf), before) << c.name << " was changed";
-        EXPECT_EQ(fingerprint(db), databaseBefore) << c.name;
+        EXPECT_EQ(fingerprint(c.pdf).toStdString(), before.toStdString()) << c.name << " was changed";
+        EXPECT_EQ(fingerprint(db).toStdString(), databaseBefore.toStdString()) << c.name;
     }
     QDir::setCurrent(cwd);
     if (!haveDevice) {
