@@ -103,8 +103,8 @@ void LibraryApp::connect(const char* settings)
 
 void LibraryApp::closeConnections()
 {
-    if (session_) {
-        session_->DBXConnection()->close();
+    if (scope_) {
+        scope_->connection().close();
     }
 }
 
