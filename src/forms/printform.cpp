@@ -4,6 +4,7 @@
 #include "forms/previewwindow.h"
 #include "forms/printertarget.h"
 #include "reportengine/report.h"
+#include "session/error.h"
 #include "session/guard.h"
 
 #include <QAction>
@@ -82,16 +83,22 @@ void TCF_Print_Form7::FormCreate()
 {
     // The handlers are looked up when they run, so a report form's overrides are the ones
     // that the guarded runners call.
-    EventoVisualizaFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
-    EventoImprimeFilho = [this](QObject* sender) { B_ImprimeClick(sender); };
+    EventoVisualizaFilho = [this](QObject* sender) { return B_VisualizaClick(sender); };
+    EventoImprimeFilho = [this](QObject* sender) { return B_ImprimeClick(sender); };
     connect(B_Visualiza, &QToolButton::clicked, this, [this] { ExecutaVisualiza(B_Visualiza); });
     connect(B_Imprime, &QToolButton::clicked, this, [this] { ExecutaImprime(B_Imprime); });
     BotaoClicado = false;
 }
 
-void TCF_Print_Form7::B_VisualizaClick(QObject*) {}
+PrintOutcome TCF_Print_Form7::B_VisualizaClick(QObject*)
+{
+    return PrintOutcome::Cancelled;
+}
 
-void TCF_Print_Form7::B_ImprimeClick(QObject*) {}
+PrintOutcome TCF_Print_Form7::B_ImprimeClick(QObject*)
+{
+    return PrintOutcome::Cancelled;
+}
 
 void TCF_Print_Form7::B_SairClick(QObject*)
 {
@@ -139,7 +146,8 @@ void TCF_Print_Form7::ExecutaImprime(QObject* Sender)
     runGuarded(EventoImprimeFilho, Sender);
 }
 
-void TCF_Print_Form7::runGuarded(const std::function<void(QObject*)>& handler, QObject* Sender)
+void TCF_Print_Form7::runGuarded(const std::function<PrintOutcome(QObject*)>& handler,
+                                 QObject* Sender)
 {
     // The control that has the focus loses it first, so that its exit handler (a list field
     // refreshing its label, say) runs before the report handler reads it.
@@ -149,18 +157,21 @@ void TCF_Print_Form7::runGuarded(const std::function<void(QObject*)>& handler, Q
     if (BotaoClicado) {
         return; // a second click while the handler pumps events: dropped without a word
     }
-    QString failure;
-    bool failed = false;
+    lastAction_.reset();
+    ActionResult result;
     {
         const QScopedValueRollback<bool> running(BotaoClicado, true);
-        session::runGuarded([&] { handler(Sender); },
-                            [&](const QString& text) {
-                                failure = text;
-                                failed = true;
-                            });
+        try {
+            result.outcome = handler(Sender);
+        } catch (const session::SilentAbort&) {
+            result.outcome = PrintOutcome::Cancelled;
+        } catch (...) {
+            result.failure = std::current_exception();
+        }
     }
-    if (failed) {
-        MessageService::instance().error(this, failure);
+    lastAction_ = result;
+    if (result.failure) {
+        MessageService::instance().error(this, session::errorText(result.failure));
     }
 }
 

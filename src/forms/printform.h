@@ -4,8 +4,10 @@
 
 #include "forms/globalform.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -19,6 +21,21 @@ class Report;
 
 namespace forms
 {
+
+// How a report form's preview or print action ended when it did not fail.
+enum class PrintOutcome {
+    Printed,   // the report went to its destination: the preview window, the printer, a file
+    NoData,    // nothing to report: the user was told so
+    Cancelled, // the user cancelled (the print dialog, the generation)
+    BadInput   // a value the user typed is not what the list takes: the user was told so
+};
+
+// What one guarded run of an action gave: its outcome, or the exception that ended it (whose
+// text the user has been shown).
+struct ActionResult {
+    PrintOutcome outcome = PrintOutcome::Cancelled;
+    std::exception_ptr failure;
+};
 
 class TCF_Print_Form7 : public TCF_Global_Form7
 {
@@ -39,11 +56,15 @@ public:
 
     // True while a preview or print handler runs.
     bool botaoClicado() const { return BotaoClicado; }
+    // How the last preview or print that the guard let run ended; nothing before the first and
+    // while one runs.
+    const std::optional<ActionResult>& lastAction() const { return lastAction_; }
 
-    // The report form's handlers; the frame's do nothing. Both run behind the guard, with the
-    // button as sender, and may throw: the error's text is shown once the guard is released.
-    virtual void B_VisualizaClick(QObject* Sender);
-    virtual void B_ImprimeClick(QObject* Sender);
+    // The report form's handlers; the frame's do nothing (and return Cancelled). Both run
+    // behind the guard, with the button as sender, and may throw: the error's text is shown
+    // once the guard is released.
+    virtual PrintOutcome B_VisualizaClick(QObject* Sender);
+    virtual PrintOutcome B_ImprimeClick(QObject* Sender);
     // Closes the form (ends the modal run of the launcher).
     void B_SairClick(QObject* Sender);
 
@@ -71,10 +92,11 @@ private:
     void FormCreate();
     void ExecutaVisualiza(QObject* Sender);
     void ExecutaImprime(QObject* Sender);
-    void runGuarded(const std::function<void(QObject*)>& handler, QObject* Sender);
+    void runGuarded(const std::function<PrintOutcome(QObject*)>& handler, QObject* Sender);
 
-    std::function<void(QObject*)> EventoVisualizaFilho;
-    std::function<void(QObject*)> EventoImprimeFilho;
+    std::function<PrintOutcome(QObject*)> EventoVisualizaFilho;
+    std::function<PrintOutcome(QObject*)> EventoImprimeFilho;
+    std::optional<ActionResult> lastAction_;
 };
 
 } // namespace forms

@@ -2,7 +2,6 @@
 
 #include "reports/r08/r08sql.h"
 
-#include "erpdb/embeddeddb.h"
 #include "forms/dateedit.h"
 #include "forms/messages.h"
 #include "forms/messageservice.h"
@@ -14,7 +13,6 @@
 #include "reportengine/printtarget.h"
 #include "session/clausulain.h"
 #include "session/error.h"
-#include "session/globallibrary.h"
 #include "session/serverroutines.h"
 
 #include <QCheckBox>
@@ -38,12 +36,14 @@ const QString kTodas = QStringLiteral("<Todas>");
 
 } // namespace
 
-TF_RMapeamentoCamaraResfriamentoV6::TF_RMapeamentoCamaraResfriamentoV6(QWidget* parent)
-    : forms::TCF_Print_Form7(parent), data_(std::make_unique<R08Data>(&session::mainConnection()))
+TF_RMapeamentoCamaraResfriamentoV6::TF_RMapeamentoCamaraResfriamentoV6(
+    session::DbConnection& connection, QWidget* parent)
+    : forms::TCF_Print_Form7(parent), connection_(connection),
+      data_(std::make_unique<R08Data>(&connection))
 {
     setWindowTitle(QStringLiteral("R08 - Mapeamento de Câmaras de Resfriamento"));
     report_ = std::make_unique<R08Report>(
-        *data_, state_, [] { return session::LogotipoEmpresa(session::mainConnection()); });
+        *data_, state_, [this] { return session::LogotipoEmpresa(connection_); });
     buildControls();
 }
 
@@ -137,7 +137,15 @@ void TF_RMapeamentoCamaraResfriamentoV6::showEvent(QShowEvent* event)
 {
     forms::TCF_Print_Form7::showEvent(event);
     if (!event->spontaneous()) {
-        forms::runWithMessages(this, [this] { FormShow(); });
+        openFailure_ = nullptr;
+        forms::runWithMessages(this, [this] {
+            try {
+                FormShow();
+            } catch (...) {
+                openFailure_ = std::current_exception();
+                throw;
+            }
+        });
     }
 }
 
@@ -210,7 +218,7 @@ void TF_RMapeamentoCamaraResfriamentoV6::runSearch(forms::SelectionList& list, C
                                                    const QVariantMap& boundValues)
 {
     // The key names exactly the values already listed, so that the search leaves them out.
-    session::fillKeyList(session::mainConnection(), key(chave), list.lines(), values, QString());
+    session::fillKeyList(connection_, key(chave), list.lines(), values, QString());
     lookup::TF_PesquisaGlobal7Report& dialog = lookup::reportSearchDialog();
     dialog.parametrosPesquisa.Sql = sql;
     dialog.parametrosPesquisa.boundValues = boundValues;
@@ -245,20 +253,21 @@ void TF_RMapeamentoCamaraResfriamentoV6::montaFiltro(Chave chave, const forms::S
     // The report header reads "<Todas>" for an empty list, lots included, unlike the form's
     // label.
     const session::KeyListFill fill =
-        session::fillKeyList(session::mainConnection(), key(chave), list.lines(), values, kTodas);
+        session::fillKeyList(connection_, key(chave), list.lines(), values, kTodas);
     flag = fill.count > 0 ? 1 : 0;
     text = fill.header;
 }
 
-void TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
+forms::PrintOutcome TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
 {
     forms::TCF_Print_Form7::B_VisualizaClick(Sender);
-    MontaFiltroProcedencia();
-    MontaFiltroLote();
-    report_->setAssinaturaVisible(chkExibirAssinatura->isChecked());
-    // No chamber flag: the statements read an empty key as every chamber.
-    session::fillKeyList(session::mainConnection(), key(Chave::Camaras), camaras->lines(),
-                         session::KeyListValues::WholeNumbers, QString());
+    try {
+        buildFilters();
+    } catch (const session::ConversionError& e) {
+        // A list line that is no whole number: the user is told which, nothing is reported.
+        forms::MessageService::instance().error(this, QString::fromUtf8(e.what()));
+        return forms::PrintOutcome::BadInput;
+    }
     state_.filtros.idLinhaProducao = DBLookupComboBoxLinha->currentData().toDouble();
     state_.filtros.dataAbate = cxDateEditDataAbate->date();
     {
@@ -267,38 +276,55 @@ void TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
     }
     if (data_->cds_Relatorio.isEmpty()) {
         forms::MessageService::instance().information(this, kSemMapeamento);
-        return;
+        return forms::PrintOutcome::NoData;
     }
     report_->setConformeParaVisible(chkExibirConformePara->isChecked());
     if (Sender == B_Visualiza) {
         Preview(Sender, report_->ppRel);
-    } else {
-        printReport();
+        return forms::PrintOutcome::Printed;
     }
+    return printReport();
 }
 
-void TF_RMapeamentoCamaraResfriamentoV6::printReport()
+void TF_RMapeamentoCamaraResfriamentoV6::buildFilters()
+{
+    MontaFiltroProcedencia();
+    MontaFiltroLote();
+    report_->setAssinaturaVisible(chkExibirAssinatura->isChecked());
+    // No chamber flag: the statements read an empty key as every chamber.
+    session::fillKeyList(connection_, key(Chave::Camaras), camaras->lines(),
+                         session::KeyListValues::WholeNumbers, QString());
+}
+
+forms::PrintOutcome TF_RMapeamentoCamaraResfriamentoV6::printReport()
 {
     const std::unique_ptr<reportengine::PrintTarget> target = choosePrintTarget(report_->ppRel);
     if (!target) {
-        return;
+        return forms::PrintOutcome::Cancelled;
     }
     reportengine::Document doc;
     {
         forms::WaitCursor wait;
         reportengine::Generator generator;
-        if (generator.generate(report_->ppRel, doc) != reportengine::Document::State::Complete) {
-            if (doc.state() == reportengine::Document::State::Cancelled) {
-                return;
+        switch (generator.generate(report_->ppRel, doc)) {
+        case reportengine::Document::State::Complete:
+            break;
+        case reportengine::Document::State::Failed:
+            // What a band handler threw, with its kind: a database error stays one, anything
+            // else is not passed off as one.
+            if (generator.failure()) {
+                std::rethrow_exception(generator.failure());
             }
-            // The band handlers fail only where they read the database.
-            throw erpdb::DatabaseError(doc.errorText().toStdString());
+            throw session::Error(doc.errorText());
+        default:
+            return forms::PrintOutcome::Cancelled;
         }
     }
     QString error;
     if (!target->output(doc, &error)) {
-        throw session::Error(error);
+        throw session::OutputError(error);
     }
+    return forms::PrintOutcome::Printed;
 }
 
 } // namespace r08

@@ -9,6 +9,8 @@
 
 #include <QVariantMap>
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -23,6 +25,16 @@ class DateEdit;
 class SelectionList;
 } // namespace forms
 
+namespace reportengine
+{
+class PrintTarget;
+}
+
+namespace session
+{
+class DbConnection;
+}
+
 namespace r08
 {
 
@@ -30,7 +42,9 @@ class TF_RMapeamentoCamaraResfriamentoV6 : public forms::TCF_Print_Form7
 {
     Q_OBJECT
 public:
-    explicit TF_RMapeamentoCamaraResfriamentoV6(QWidget* parent = nullptr);
+    // The form's queries and key lists run on connection, which must outlive the form.
+    explicit TF_RMapeamentoCamaraResfriamentoV6(session::DbConnection& connection,
+                                                QWidget* parent = nullptr);
     ~TF_RMapeamentoCamaraResfriamentoV6() override;
 
     QLabel* Label1;
@@ -50,14 +64,22 @@ public:
     QPlainTextEdit* edtLote() const;
     QPlainTextEdit* edtCamara() const;
 
-    // The preview and print handler of both tool buttons.
-    void B_VisualizaClick(QObject* Sender) override;
-    void B_ImprimeClick(QObject* Sender) override { B_VisualizaClick(Sender); }
+    // The preview and print handler of both tool buttons. Throws what the database, a band
+    // handler or the print target raised, each with its own kind.
+    forms::PrintOutcome B_VisualizaClick(QObject* Sender) override;
+    forms::PrintOutcome B_ImprimeClick(QObject* Sender) override
+    {
+        return B_VisualizaClick(Sender);
+    }
 
     void b_pesquisaDestinoClick();
     void btnLoteClick();
     void btnCamaraClick();
     void DBLookupComboBoxLinhaCloseUp();
+
+    // What ended the last opening of the form (the list of lines could not be read, say), its
+    // text already shown; null when the form opened.
+    std::exception_ptr openFailure() const { return openFailure_; }
 
     // Read by the band handlers; exposed for tests.
     const R08FormState& state() const { return state_; }
@@ -81,12 +103,17 @@ private:
     // What the lot and chamber searches bind: the selected line's company and the slaughter
     // date (null when none is entered).
     QVariantMap companyAndDate() const;
-    void printReport();
+    // The three filter keys from the lists; throws session::ConversionError for a list line
+    // that is not a whole number.
+    void buildFilters();
+    forms::PrintOutcome printReport();
     int codigoEmpresa() const;
 
+    session::DbConnection& connection_;
     std::unique_ptr<R08Data> data_;
     R08FormState state_;
     std::unique_ptr<R08Report> report_;
+    std::exception_ptr openFailure_;
 };
 
 } // namespace r08

@@ -9,8 +9,10 @@
 #include "forms/selectionlist.h"
 #include "lookup/datasetgridmodel.h"
 #include "lookup/pesquisaglobal7report.h"
+#include "lookup/sharedsearchdialogs.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
+#include "session/sessionscope.h"
 #include "session/settingstext.h"
 #include "session/sqlstatement.h"
 
@@ -36,12 +38,8 @@ class R08Form : public ::testing::Test
 protected:
     void SetUp() override
     {
-        session::Global_Library = &library;
-        library.Connect(
-            session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
-        search = std::make_unique<lookup::TF_PesquisaGlobal7Report>();
-        lookup::F_PesquisaGlobal7Report = search.get();
-        form = std::make_unique<TF_RMapeamentoCamaraResfriamentoV6>();
+        library.Connect(session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
+        form = std::make_unique<TF_RMapeamentoCamaraResfriamentoV6>(scope.connection());
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->activateWindow();
@@ -51,10 +49,6 @@ protected:
     void TearDown() override
     {
         form.reset();
-        lookup::F_PesquisaGlobal7Report = nullptr;
-        search.reset();
-        library.DBXConnection()->close();
-        session::Global_Library = nullptr;
     }
     QStringList key(int chave)
     {
@@ -82,8 +76,8 @@ protected:
         });
     }
 
-    session::TGlobal_Library library;
-    std::unique_ptr<lookup::TF_PesquisaGlobal7Report> search;
+    session::SessionScope scope{lookup::sharedSearchDialogs()};
+    session::TGlobal_Library& library = scope.module();
     std::unique_ptr<TF_RMapeamentoCamaraResfriamentoV6> form;
     forms::MessageRecorder messages;
 };
