@@ -1,28 +1,33 @@
 #include "reportrun.h"
 
-#include "erpdb/embeddeddb.h"
 #include "forms/dateedit.h"
 #include "forms/messageservice.h"
 #include "forms/selectionlist.h"
-#include "lookup/pesquisaglobal7report.h"
+#include "lookup/sharedsearchdialogs.h"
 #include "reportengine/pdftarget.h"
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 #include "session/dbconnection.h"
 #include "session/error.h"
-#include "session/globallibrary.h"
+#include "session/guard.h"
+#include "session/sessionscope.h"
 #include "session/settingstext.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace reportrun
 {
@@ -35,13 +40,25 @@ const char* const kUsage =
     "                     [--destinos A,B] [--lotes 1,2] [--camaras 3,4]\n"
     "                     [--conforme-para on|off] [--assinaturas on|off] --pdf OUT.pdf\n";
 
+const char* const kExitCodes =
+    "Exit codes:\n"
+    "  0  the PDF is written (its path goes to standard output)\n"
+    "  1  any other failure (a report handler's error, a cancelled report)\n"
+    "  2  bad input: an argument, the settings, the output file, a list value that is\n"
+    "     not a whole number, an unknown production line\n"
+    "  3  nothing to report for the line, date and lists\n"
+    "  4  a database error\n"
+    "  5  the finished report could not be written (a full disk, say)\n";
+
 void say(const QString& text)
 {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
+// Input refused before any work, with the text that says why.
 struct BadInputError {
     QString text;
+    bool showUsage = false;
 };
 
 // The form's messages on standard error instead of message boxes.
@@ -50,21 +67,14 @@ class StderrMessages : public forms::MessageService
 public:
     StderrMessages() { setInstance(this); }
     ~StderrMessages() override { setInstance(nullptr); }
-    void information(QWidget*, const QString& text) override { show(text); }
-    void warning(QWidget*, const QString& text) override { show(text); }
-    void error(QWidget*, const QString& text) override { show(text); }
+    void information(QWidget*, const QString& text) override { say(text); }
+    void warning(QWidget*, const QString& text) override { say(text); }
+    void error(QWidget*, const QString& text) override { say(text); }
     void beep() override {}
-    QStringList shown;
-
-private:
-    void show(const QString& text)
-    {
-        shown << text;
-        say(text);
-    }
 };
 
 struct Options {
+    bool help = false;
     QString settings, report, line, date, destinos, lotes, camaras, pdf;
     bool conformePara = true;
     bool assinaturas = false;
@@ -78,48 +88,95 @@ bool onOff(const QString& option, const QString& value)
     if (value == QLatin1String("off")) {
         return false;
     }
-    throw BadInputError{QStringLiteral("%1 takes on or off, not '%2'").arg(option, value)};
+    throw BadInputError{QStringLiteral("--%1 takes on or off, not '%2'").arg(option, value), true};
+}
+
+struct Parser {
+    QCommandLineParser parser;
+    QCommandLineOption help = parser.addHelpOption();
+    QCommandLineOption settings{QStringLiteral("settings"),
+                                QStringLiteral("The host's settings text (KEY=VALUE lines)."),
+                                QStringLiteral("FILE")};
+    QCommandLineOption report{QStringLiteral("report"), QStringLiteral("The report: R08."),
+                              QStringLiteral("NAME")};
+    QCommandLineOption line{QStringLiteral("line"), QStringLiteral("The production line's id."),
+                            QStringLiteral("ID")};
+    QCommandLineOption date{QStringLiteral("date"), QStringLiteral("The slaughter date."),
+                            QStringLiteral("DD/MM/YYYY")};
+    QCommandLineOption destinos{QStringLiteral("destinos"),
+                                QStringLiteral("Destination codes, separated by commas."),
+                                QStringLiteral("A,B")};
+    QCommandLineOption lotes{QStringLiteral("lotes"),
+                             QStringLiteral("Lot numbers, separated by commas."),
+                             QStringLiteral("1,2")};
+    QCommandLineOption camaras{QStringLiteral("camaras"),
+                               QStringLiteral("Chamber codes, separated by commas."),
+                               QStringLiteral("3,4")};
+    QCommandLineOption conformePara{QStringLiteral("conforme-para"),
+                                    QStringLiteral("Show the \"Conforme Para\" columns (on)."),
+                                    QStringLiteral("on|off")};
+    QCommandLineOption assinaturas{QStringLiteral("assinaturas"),
+                                   QStringLiteral("Show the signature lines (off)."),
+                                   QStringLiteral("on|off")};
+    QCommandLineOption pdf{QStringLiteral("pdf"),
+                           QStringLiteral("The PDF to write; written only when complete."),
+                           QStringLiteral("OUT.pdf")};
+
+    Parser()
+    {
+        parser.setApplicationDescription(
+            QStringLiteral("Runs a report's parameter form without a user and writes the report "
+                           "to a PDF."));
+        parser.addOptions({settings, report, line, date, destinos, lotes, camaras, conformePara,
+                           assinaturas, pdf});
+    }
+};
+
+QString helpText(const Parser& p)
+{
+    return p.parser.helpText() + u'\n' + QString::fromLatin1(kExitCodes);
 }
 
 Options parse(const QStringList& args)
 {
-    Options o;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& name = args[i];
-        if (i + 1 >= args.size()) {
-            throw BadInputError{QStringLiteral("%1 needs a value").arg(name)};
-        }
-        const QString value = args[++i];
-        if (name == QLatin1String("--settings")) {
-            o.settings = value;
-        } else if (name == QLatin1String("--report")) {
-            o.report = value;
-        } else if (name == QLatin1String("--line")) {
-            o.line = value;
-        } else if (name == QLatin1String("--date")) {
-            o.date = value;
-        } else if (name == QLatin1String("--destinos")) {
-            o.destinos = value;
-        } else if (name == QLatin1String("--lotes")) {
-            o.lotes = value;
-        } else if (name == QLatin1String("--camaras")) {
-            o.camaras = value;
-        } else if (name == QLatin1String("--conforme-para")) {
-            o.conformePara = onOff(name, value);
-        } else if (name == QLatin1String("--assinaturas")) {
-            o.assinaturas = onOff(name, value);
-        } else if (name == QLatin1String("--pdf")) {
-            o.pdf = value;
-        } else {
-            throw BadInputError{QStringLiteral("unknown option %1").arg(name)};
-        }
+    Parser p;
+    if (!p.parser.parse(QStringList{QStringLiteral("rastro-report")} + args)) {
+        throw BadInputError{p.parser.errorText(), true};
     }
-    for (const auto& [value, option] :
-         {std::pair{o.settings, "--settings"}, std::pair{o.report, "--report"},
-          std::pair{o.line, "--line"}, std::pair{o.date, "--date"}, std::pair{o.pdf, "--pdf"}}) {
-        if (value.isEmpty()) {
-            throw BadInputError{QStringLiteral("%1 is required").arg(QLatin1String(option))};
+    Options o;
+    if (p.parser.isSet(p.help) || p.parser.isSet(QStringLiteral("help-all"))) {
+        o.help = true;
+        return o;
+    }
+    if (!p.parser.positionalArguments().isEmpty()) {
+        throw BadInputError{QStringLiteral("unexpected argument '%1'")
+                                .arg(p.parser.positionalArguments().constFirst()),
+                            true};
+    }
+    const auto value = [&](const QCommandLineOption& option, bool required) {
+        const QStringList values = p.parser.values(option);
+        const QString name = option.names().constFirst();
+        if (values.size() > 1) {
+            throw BadInputError{QStringLiteral("--%1 is given more than once").arg(name), true};
         }
+        if (required && (values.isEmpty() || values.constFirst().isEmpty())) {
+            throw BadInputError{QStringLiteral("--%1 is required").arg(name), true};
+        }
+        return values.value(0);
+    };
+    o.settings = value(p.settings, true);
+    o.report = value(p.report, true);
+    o.line = value(p.line, true);
+    o.date = value(p.date, true);
+    o.pdf = value(p.pdf, true);
+    o.destinos = value(p.destinos, false);
+    o.lotes = value(p.lotes, false);
+    o.camaras = value(p.camaras, false);
+    if (p.parser.isSet(p.conformePara)) {
+        o.conformePara = onOff(QStringLiteral("conforme-para"), value(p.conformePara, false));
+    }
+    if (p.parser.isSet(p.assinaturas)) {
+        o.assinaturas = onOff(QStringLiteral("assinaturas"), value(p.assinaturas, false));
     }
     if (o.report != QLatin1String("R08")) {
         throw BadInputError{
@@ -128,12 +185,86 @@ Options parse(const QStringList& args)
     if (!QDate::fromString(o.date, QStringLiteral("dd/MM/yyyy")).isValid()) {
         throw BadInputError{QStringLiteral("--date takes a date DD/MM/YYYY, not '%1'").arg(o.date)};
     }
-    const QFileInfo out(o.pdf);
-    const QFileInfo folder(out.absolutePath());
-    if (!folder.isDir() || !folder.isWritable() || (out.exists() && !out.isWritable())) {
-        throw BadInputError{QStringLiteral("cannot write %1").arg(o.pdf)};
+    bool numeric = false;
+    o.line.toDouble(&numeric);
+    if (!numeric) {
+        throw BadInputError{QStringLiteral("unknown production line '%1'").arg(o.line)};
     }
     return o;
+}
+
+session::SettingsText readSettings(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        throw BadInputError{QStringLiteral("cannot read the settings file %1").arg(path)};
+    }
+    return session::SettingsText::parse(file.readAll());
+}
+
+// The output is written through a temporary file in its folder and renamed over the target,
+// so a target that is an input of the run, a folder, a device or a FIFO would be destroyed or
+// replaced: those are refused here, before any work. Files are compared by device and inode,
+// so another name for the same file (relative, through a link) is caught too.
+void checkOutput(const QString& pdf, const QStringList& inputs)
+{
+    const QFileInfo out(pdf);
+    if (out.fileName().isEmpty()) {
+        throw BadInputError{QStringLiteral("--pdf %1 names no file").arg(pdf)};
+    }
+    const QByteArray native = QFile::encodeName(pdf);
+    struct stat target {};
+    if (::stat(native.constData(), &target) == 0) {
+        if (S_ISDIR(target.st_mode)) {
+            throw BadInputError{QStringLiteral("--pdf %1 is a folder").arg(pdf)};
+        }
+        if (!S_ISREG(target.st_mode)) {
+            throw BadInputError{QStringLiteral("--pdf %1 is not a regular file (a device, a FIFO "
+                                               "or a socket); it is left as it is")
+                                    .arg(pdf)};
+        }
+        for (const QString& input : inputs) {
+            struct stat in {};
+            const bool sameInode = ::stat(QFile::encodeName(input).constData(), &in) == 0 &&
+                                   in.st_dev == target.st_dev && in.st_ino == target.st_ino;
+            const QString real = QFileInfo(input).canonicalFilePath();
+            if (sameInode || (!real.isEmpty() && real == out.canonicalFilePath())) {
+                throw BadInputError{
+                    QStringLiteral("--pdf %1 is %2, an input of this run; it is left as it is")
+                        .arg(pdf, QDir::toNativeSeparators(input))};
+            }
+        }
+        if (::access(native.constData(), W_OK) != 0) {
+            throw BadInputError{QStringLiteral("cannot write %1").arg(pdf)};
+        }
+    } else if (::lstat(native.constData(), &target) == 0) {
+        throw BadInputError{
+            QStringLiteral("--pdf %1 is a link to nothing; it is left as it is").arg(pdf)};
+    }
+    const QFileInfo folder(out.absolutePath());
+    if (!folder.isDir() || !folder.isWritable()) {
+        throw BadInputError{QStringLiteral("cannot write %1: the folder %2 is missing or not "
+                                           "writable")
+                                .arg(pdf, QDir::toNativeSeparators(folder.filePath()))};
+    }
+}
+
+// The exit code for a failure whose text has been shown.
+int exitCodeFor(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const session::DatabaseError&) {
+        return DatabaseError;
+    } catch (const session::SettingsError&) {
+        return BadInput;
+    } catch (const session::ConversionError&) {
+        return BadInput;
+    } catch (const session::OutputError&) {
+        return OutputFailed;
+    } catch (...) {
+        return Failed;
+    }
 }
 
 QString lines(const QString& commaList)
@@ -141,15 +272,18 @@ QString lines(const QString& commaList)
     return commaList.split(u',').join(u'\n');
 }
 
-int runR08(const Options& o, StderrMessages& messages)
+// Fills in R08's form as a user would and clicks "&Imprime"; the form's print action goes
+// through the frame's guard, which shows any failure's text (on standard error here).
+int runR08(const Options& o, session::DbConnection& connection, const FormHook& beforePrint)
 {
-    r08::TF_RMapeamentoCamaraResfriamentoV6 form;
+    r08::TF_RMapeamentoCamaraResfriamentoV6 form(connection);
     form.show(); // shows the form as the launcher would: today's date, the line list
     QApplication::processEvents();
+    if (form.openFailure()) {
+        return exitCodeFor(form.openFailure());
+    }
     const int index = form.DBLookupComboBoxLinha->findData(o.line.toDouble());
-    bool numeric = false;
-    o.line.toDouble(&numeric);
-    if (!numeric || index < 0) {
+    if (index < 0) {
         throw BadInputError{QStringLiteral("unknown production line '%1'").arg(o.line)};
     }
     form.DBLookupComboBoxLinha->setCurrentIndex(index);
@@ -163,64 +297,62 @@ int runR08(const Options& o, StderrMessages& messages)
     form.chkExibirConformePara->setChecked(o.conformePara);
     form.chkExibirAssinatura->setChecked(o.assinaturas);
     form.printTarget = [&o] { return std::make_unique<reportengine::PdfTarget>(o.pdf); };
-
-    const int before = int(messages.shown.size());
-    form.B_ImprimeClick(form.B_Imprime);
-    if (messages.shown.size() > before &&
-        messages.shown.back().startsWith(QLatin1String("Nenhum Mapeamento"))) {
-        return NoData;
+    if (beforePrint) {
+        beforePrint(form);
     }
-    if (!QFileInfo::exists(o.pdf)) {
+
+    form.B_Imprime->click();
+    const std::optional<forms::ActionResult>& result = form.lastAction();
+    if (!result) {
+        say(QStringLiteral("the print action did not run"));
         return Failed;
     }
-    std::printf("%s\n", QDir::toNativeSeparators(o.pdf).toLocal8Bit().constData());
-    return Written;
+    if (result->failure) {
+        return exitCodeFor(result->failure);
+    }
+    switch (result->outcome) {
+    case forms::PrintOutcome::Printed:
+        std::printf("%s\n", QDir::toNativeSeparators(o.pdf).toLocal8Bit().constData());
+        return Written;
+    case forms::PrintOutcome::NoData:
+        return NoData;
+    case forms::PrintOutcome::BadInput:
+        return BadInput;
+    case forms::PrintOutcome::Cancelled:
+        break;
+    }
+    say(QStringLiteral("the report was cancelled; nothing was written"));
+    return Failed;
 }
 
 } // namespace
 
-int run(const QStringList& arguments)
+int run(const QStringList& arguments, const FormHook& beforePrint)
 {
     StderrMessages messages;
-    Options options;
     try {
-        options = parse(arguments);
+        const Options options = parse(arguments);
+        if (options.help) {
+            std::fputs(helpText(Parser()).toLocal8Bit().constData(), stdout);
+            return Written;
+        }
+        const session::SettingsText settings = readSettings(options.settings);
+        checkOutput(options.pdf, QStringList{options.settings} +
+                                     session::databaseFiles(settings.value(session::kServerName)));
+        session::SessionScope scope(lookup::sharedSearchDialogs());
+        scope.connect(settings);
+        return runR08(options, scope.connection(), beforePrint);
     } catch (const BadInputError& e) {
         say(e.text);
-        std::fputs(kUsage, stderr);
+        if (e.showUsage) {
+            std::fputs(kUsage, stderr);
+        }
         return BadInput;
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        say(session::errorText(failure));
+        return exitCodeFor(failure);
     }
-    QFile file(options.settings);
-    if (!file.open(QIODevice::ReadOnly)) {
-        say(QStringLiteral("cannot read the settings file %1").arg(options.settings));
-        return BadInput;
-    }
-    session::TGlobal_Library library;
-    session::Global_Library = &library;
-    lookup::TF_PesquisaGlobal7Report search;
-    lookup::F_PesquisaGlobal7Report = &search;
-    int code = Failed;
-    try {
-        library.Connect(session::SettingsText::parse(file.readAll()));
-        code = runR08(options, messages);
-    } catch (const BadInputError& e) {
-        say(e.text);
-        code = BadInput;
-    } catch (const erpdb::DatabaseError& e) {
-        say(QString::fromUtf8(e.what()));
-        code = DatabaseError;
-    } catch (const session::Error& e) {
-        const QString text = QString::fromUtf8(e.what());
-        say(text);
-        code = text.endsWith(QLatin1String("is not a valid integer value")) ? BadInput : Failed;
-    } catch (const std::exception& e) {
-        say(QString::fromUtf8(e.what()));
-        code = Failed;
-    }
-    lookup::F_PesquisaGlobal7Report = nullptr;
-    library.DBXConnection()->close();
-    session::Global_Library = nullptr;
-    return code;
 }
 
 } // namespace reportrun

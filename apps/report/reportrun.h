@@ -3,13 +3,31 @@
 
 #include <QStringList>
 
+#include <functional>
+
+namespace r08
+{
+class TF_RMapeamentoCamaraResfriamentoV6;
+}
+
 namespace reportrun
 {
 
-// Exit codes.
-enum Exit { Written = 0, Failed = 1, BadInput = 2, NoData = 3, DatabaseError = 4 };
+// Exit codes, as the README lists them.
+enum Exit {
+    Written = 0,       // the PDF is written (or --help was asked)
+    Failed = 1,        // any other failure: a report handler's error, a cancelled report
+    BadInput = 2,      // bad arguments, settings or output, or a list value that is no number
+    NoData = 3,        // nothing to report for the line, date and lists
+    DatabaseError = 4, // the database refused a login, a statement or the session set-up
+    OutputFailed = 5   // the finished report could not be written (a full disk, say)
+};
 
-// Runs one report as the command line asks; messages go to standard error.
-int run(const QStringList& arguments);
+// Runs on the filled-in form just before "&Imprime" is clicked (tests put faults in place).
+using FormHook = std::function<void(r08::TF_RMapeamentoCamaraResfriamentoV6&)>;
+
+// Runs one report as the command line asks (arguments without the program name); the form's
+// messages go to standard error, the written PDF's path to standard output.
+int run(const QStringList& arguments, const FormHook& beforePrint = {});
 
 } // namespace reportrun

@@ -11,6 +11,7 @@
 #include "reports/r08/r08report.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
+#include "session/sessionscope.h"
 #include "session/serverroutines.h"
 #include "session/settingstext.h"
 
@@ -39,8 +40,8 @@ QByteArray settings(const QString& folder)
 // The statements the report runs, timed one by one; milliseconds per statement kind.
 QMap<QString, double> floorRun(const QString& folder, const erpdb::DemoResult& demo)
 {
-    session::TGlobal_Library library;
-    session::Global_Library = &library;
+    session::SessionScope scope;
+    session::TGlobal_Library& library = scope.module();
     library.Connect(session::SettingsText::parse(settings(folder)));
     QMap<QString, double> ms;
     {
@@ -86,8 +87,6 @@ QMap<QString, double> floorRun(const QString& folder, const erpdb::DemoResult& d
         data.openLegendas();
         lap("legends");
     }
-    library.DBXConnection()->close();
-    session::Global_Library = nullptr;
     return ms;
 }
 
@@ -96,8 +95,8 @@ QMap<QString, double> floorRun(const QString& folder, const erpdb::DemoResult& d
 double phases(const QString& folder, const erpdb::DemoResult& demo, const QString& pdf)
 {
     double pdfFloor = 0;
-    session::TGlobal_Library library;
-    session::Global_Library = &library;
+    session::SessionScope scope;
+    session::TGlobal_Library& library = scope.module();
     library.Connect(session::SettingsText::parse(settings(folder)));
     {
         r08::R08Data data(library.DBXConnection());
@@ -129,8 +128,6 @@ double phases(const QString& folder, const erpdb::DemoResult& demo, const QStrin
             std::printf("PDF writing failed: %s\n", error.toUtf8().constData());
         }
     }
-    library.DBXConnection()->close();
-    session::Global_Library = nullptr;
     return pdfFloor;
 }
 

@@ -427,4 +427,13 @@ QDateTime serverNow()
     return now;
 }
 
+QStringList databaseFiles(const QString& folder)
+{
+    QStringList files;
+    for (const QString& name : schemaNames() + QStringList{systemSchemaName()}) {
+        files << QDir(folder).filePath(name + QStringLiteral(".db"));
+    }
+    return files;
+}
+
 } // namespace erpdb

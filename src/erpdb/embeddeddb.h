@@ -28,6 +28,10 @@ QString systemSchemaName();
 bool isEmbeddedServer(const QString& serverName);
 QString embeddedFolder(const QString& serverName);
 
+// Every file that the embedded database in folder consists of (one per schema and the system
+// file), whether or not it exists.
+QStringList databaseFiles(const QString& folder);
+
 // Opens a connection named connectionName on the database in folder and logs user in.
 // Attaches every schema file read-only (a missing, empty, damaged or unreadable file is an
 // error naming its path), a private

@@ -1,6 +1,5 @@
 #include "forms/printform.h"
 
-#include "erpdb/embeddeddb.h"
 #include "forms/messages.h"
 #include "forms/messageservice.h"
 #include "forms/previewwindow.h"
@@ -90,16 +89,22 @@ void TCF_Print_Form7::FormCreate()
 {
     // The handlers are looked up when they run, so a report form's overrides are the ones
     // that the guarded runners call.
-    EventoVisualizaFilho = [this](QObject* sender) { B_VisualizaClick(sender); };
-    EventoImprimeFilho = [this](QObject* sender) { B_ImprimeClick(sender); };
+    EventoVisualizaFilho = [this](QObject* sender) { return B_VisualizaClick(sender); };
+    EventoImprimeFilho = [this](QObject* sender) { return B_ImprimeClick(sender); };
     connect(B_Visualiza, &QToolButton::clicked, this, [this] { ExecutaVisualiza(B_Visualiza); });
     connect(B_Imprime, &QToolButton::clicked, this, [this] { ExecutaImprime(B_Imprime); });
     BotaoClicado = false;
 }
 
-void TCF_Print_Form7::B_VisualizaClick(QObject*) {}
+PrintOutcome TCF_Print_Form7::B_VisualizaClick(QObject*)
+{
+    return PrintOutcome::Cancelled;
+}
 
-void TCF_Print_Form7::B_ImprimeClick(QObject*) {}
+PrintOutcome TCF_Print_Form7::B_ImprimeClick(QObject*)
+{
+    return PrintOutcome::Cancelled;
+}
 
 void TCF_Print_Form7::B_SairClick(QObject*)
 {
@@ -131,38 +136,53 @@ void TCF_Print_Form7::showEvent(QShowEvent* event)
 {
     TCF_Global_Form7::showEvent(event);
     if (!event->spontaneous()) {
-        runWithMessages(this, [this] { FormShow(); });
+        openFailure_ = nullptr;
+        runWithMessages(this, [this] {
+            try {
+                FormShow();
+            } catch (...) {
+                openFailure_ = std::current_exception();
+                throw;
+            }
+        });
     }
 }
 
-void TCF_Print_Form7::printReport(reportengine::Report& report)
+PrintOutcome TCF_Print_Form7::printReport(reportengine::Report& report)
 {
     const std::unique_ptr<reportengine::PrintTarget> target = choosePrintTarget(report);
     if (!target) {
-        return;
+        return PrintOutcome::Cancelled;
     }
     reportengine::Document doc;
     {
         WaitCursor wait;
         reportengine::Generator generator;
-        if (generator.generate(report, doc) != reportengine::Document::State::Complete) {
-            if (doc.state() == reportengine::Document::State::Cancelled) {
-                return;
+        switch (generator.generate(report, doc)) {
+        case reportengine::Document::State::Complete:
+            break;
+        case reportengine::Document::State::Failed:
+            // What a band handler threw, with its kind: a database error stays one, anything
+            // else is not passed off as one.
+            if (generator.failure()) {
+                std::rethrow_exception(generator.failure());
             }
-            // The band handlers fail only where they read the database.
-            throw erpdb::DatabaseError(doc.errorText().toStdString());
+            throw session::Error(doc.errorText());
+        default:
+            return PrintOutcome::Cancelled;
         }
     }
     QString error;
     if (!target->output(doc, &error)) {
-        throw session::Error(error);
+        throw session::OutputError(error);
     }
+    return PrintOutcome::Printed;
 }
 
-void TCF_Print_Form7::previewOrPrint(QObject* Sender, reportengine::Report& report,
-                                     const std::function<void()>& openMain,
-                                     const std::function<bool()>& mainIsEmpty,
-                                     const QString& noData)
+PrintOutcome TCF_Print_Form7::previewOrPrint(QObject* Sender, reportengine::Report& report,
+                                             const std::function<void()>& openMain,
+                                             const std::function<bool()>& mainIsEmpty,
+                                             const QString& noData)
 {
     {
         WaitCursor wait;
@@ -170,13 +190,13 @@ void TCF_Print_Form7::previewOrPrint(QObject* Sender, reportengine::Report& repo
     }
     if (mainIsEmpty()) {
         MessageService::instance().information(this, noData);
-        return;
+        return PrintOutcome::NoData;
     }
     if (Sender == B_Visualiza) {
         Preview(Sender, report);
-    } else {
-        printReport(report);
+        return PrintOutcome::Printed;
     }
+    return printReport(report);
 }
 
 std::unique_ptr<reportengine::PrintTarget>
@@ -199,7 +219,8 @@ void TCF_Print_Form7::ExecutaImprime(QObject* Sender)
     runGuarded(EventoImprimeFilho, Sender);
 }
 
-void TCF_Print_Form7::runGuarded(const std::function<void(QObject*)>& handler, QObject* Sender)
+void TCF_Print_Form7::runGuarded(const std::function<PrintOutcome(QObject*)>& handler,
+                                 QObject* Sender)
 {
     // The control that has the focus loses it first, so that its exit handler (a list field
     // refreshing its label, say) runs before the report handler reads it.
@@ -209,18 +230,21 @@ void TCF_Print_Form7::runGuarded(const std::function<void(QObject*)>& handler, Q
     if (BotaoClicado) {
         return; // a second click while the handler pumps events: dropped without a word
     }
-    QString failure;
-    bool failed = false;
+    lastAction_.reset();
+    ActionResult result;
     {
         const QScopedValueRollback<bool> running(BotaoClicado, true);
-        session::runGuarded([&] { handler(Sender); },
-                            [&](const QString& text) {
-                                failure = text;
-                                failed = true;
-                            });
+        try {
+            result.outcome = handler(Sender);
+        } catch (const session::SilentAbort&) {
+            result.outcome = PrintOutcome::Cancelled;
+        } catch (...) {
+            result.failure = std::current_exception();
+        }
     }
-    if (failed) {
-        MessageService::instance().error(this, failure);
+    lastAction_ = result;
+    if (result.failure) {
+        MessageService::instance().error(this, session::errorText(result.failure));
     }
 }
 

@@ -4,8 +4,10 @@
 
 #include "forms/globalform.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -19,6 +21,21 @@ class Report;
 
 namespace forms
 {
+
+// How a report form's preview or print action ended when it did not fail.
+enum class PrintOutcome {
+    Printed,   // the report went to its destination: the preview window, the printer, a file
+    NoData,    // nothing to report: the user was told so
+    Cancelled, // the user cancelled (the print dialog, the generation)
+    BadInput   // a value the user typed is not what the list takes: the user was told so
+};
+
+// What one guarded run of an action gave: its outcome, or the exception that ended it (whose
+// text the user has been shown).
+struct ActionResult {
+    PrintOutcome outcome = PrintOutcome::Cancelled;
+    std::exception_ptr failure;
+};
 
 class TCF_Print_Form7 : public TCF_Global_Form7
 {
@@ -39,11 +56,18 @@ public:
 
     // True while a preview or print handler runs.
     bool botaoClicado() const { return BotaoClicado; }
+    // How the last preview or print that the guard let run ended; nothing before the first and
+    // while one runs.
+    const std::optional<ActionResult>& lastAction() const { return lastAction_; }
+    // What ended the last opening of the form (the list of lines could not be read, say), its
+    // text already shown; null when the form opened.
+    std::exception_ptr openFailure() const { return openFailure_; }
 
-    // The report form's handlers; the frame's do nothing. Both run behind the guard, with the
-    // button as sender, and may throw: the error's text is shown once the guard is released.
-    virtual void B_VisualizaClick(QObject* Sender);
-    virtual void B_ImprimeClick(QObject* Sender);
+    // The report form's handlers; the frame's do nothing (and return Cancelled). Both run
+    // behind the guard, with the button as sender, and may throw: the error's text is shown
+    // once the guard is released.
+    virtual PrintOutcome B_VisualizaClick(QObject* Sender);
+    virtual PrintOutcome B_ImprimeClick(QObject* Sender);
     // Closes the form (ends the modal run of the launcher).
     void B_SairClick(QObject* Sender);
 
@@ -63,15 +87,16 @@ protected:
     // The report form's defaults, set each time the form is shown; the frame's sets none.
     virtual void FormShow() {}
     void showEvent(QShowEvent* event) override;
-    // Prints report through choosePrintTarget, without a preview; nothing when the user
-    // cancels the dialog or the generation. Throws the generation's or the printer's error.
-    void printReport(reportengine::Report& report);
+    // Prints report through choosePrintTarget, without a preview; Cancelled when the user
+    // cancels the dialog or the generation. Rethrows what a band handler threw, with its kind;
+    // throws session::OutputError when the target cannot write the pages.
+    PrintOutcome printReport(reportengine::Report& report);
 
     // Opens the report's main data set under the wait cursor; when it is empty shows noData
-    // and stops, else previews report (Sender B_Visualiza) or prints it.
-    void previewOrPrint(QObject* Sender, reportengine::Report& report,
-                        const std::function<void()>& openMain,
-                        const std::function<bool()>& mainIsEmpty, const QString& noData);
+    // and gives NoData, else previews report (Sender B_Visualiza) or prints it.
+    PrintOutcome previewOrPrint(QObject* Sender, reportengine::Report& report,
+                                const std::function<void()>& openMain,
+                                const std::function<bool()>& mainIsEmpty, const QString& noData);
 
     // The target for printing report, asked before its pages are made; null when the user
     // cancels the print dialog.
@@ -84,10 +109,12 @@ private:
     void FormCreate();
     void ExecutaVisualiza(QObject* Sender);
     void ExecutaImprime(QObject* Sender);
-    void runGuarded(const std::function<void(QObject*)>& handler, QObject* Sender);
+    void runGuarded(const std::function<PrintOutcome(QObject*)>& handler, QObject* Sender);
 
-    std::function<void(QObject*)> EventoVisualizaFilho;
-    std::function<void(QObject*)> EventoImprimeFilho;
+    std::function<PrintOutcome(QObject*)> EventoVisualizaFilho;
+    std::function<PrintOutcome(QObject*)> EventoImprimeFilho;
+    std::optional<ActionResult> lastAction_;
+    std::exception_ptr openFailure_;
 };
 
 } // namespace forms

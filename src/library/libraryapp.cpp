@@ -1,13 +1,13 @@
 #include "library/libraryapp.h"
 
 #include "forms/messageservice.h"
-#include "lookup/pesquisaglobal7.h"
-#include "lookup/pesquisaglobal7report.h"
+#include "lookup/sharedsearchdialogs.h"
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 #include "reports/r10/rmaparegistrophv6.h"
 #include "session/dbconnection.h"
 #include "session/error.h"
 #include "session/globallibrary.h"
+#include "session/sessionscope.h"
 #include "session/settingstext.h"
 
 #include <QApplication>
@@ -75,15 +75,13 @@ std::unique_ptr<QApplication> makeApplicationIfMissing()
 
 LibraryApp::LibraryApp() : ownApp_(makeApplicationIfMissing())
 {
-    session_ = std::make_unique<session::TGlobal_Library>();
-    session::Global_Library = session_.get();
-    // The dialogs bind their queries to the session's connection: they come after it.
-    pesquisaGlobal_ = std::make_unique<lookup::TF_PesquisaGlobal7>();
-    pesquisaReport_ = std::make_unique<lookup::TF_PesquisaGlobal7Report>();
-    lookup::F_PesquisaGlobal7 = pesquisaGlobal_.get();
-    lookup::F_PesquisaGlobal7Report = pesquisaReport_.get();
-    reports_.add(Report::R08, [] { return new r08::TF_RMapeamentoCamaraResfriamentoV6; });
-    reports_.add(Report::R10, [] { return new r10::TF_RMapaRegistroPHV6; });
+    scope_ = std::make_unique<session::SessionScope>(lookup::sharedSearchDialogs());
+    reports_.add(Report::R08, [](session::DbConnection& connection) {
+        return new r08::TF_RMapeamentoCamaraResfriamentoV6(connection);
+    });
+    reports_.add(Report::R10, [](session::DbConnection& connection) {
+        return new r10::TF_RMapaRegistroPHV6(connection);
+    });
     launcher_.warn = [](const QString& text) {
         forms::MessageService::instance().warning(nullptr, text);
     };
@@ -95,12 +93,7 @@ LibraryApp::~LibraryApp()
     for (auto& [report, form] : forms_) {
         delete form.data(); // a modal form still being shown
     }
-    lookup::F_PesquisaGlobal7 = nullptr;
-    lookup::F_PesquisaGlobal7Report = nullptr;
-    pesquisaReport_.reset();
-    pesquisaGlobal_.reset();
-    session::Global_Library = nullptr;
-    session_.reset();
+    scope_.reset();
     ownApp_.reset();
 }
 
@@ -109,24 +102,24 @@ void LibraryApp::connect(const char* settings)
     if (!settings) {
         throw session::Error(QStringLiteral("DBSyncXE: the settings text is missing (null)."));
     }
-    session_->Connect(session::SettingsText::parse(QByteArray(settings)));
+    scope_->connect(session::SettingsText::parse(QByteArray(settings)));
 }
 
 void LibraryApp::closeConnections()
 {
-    if (session_) {
-        session_->DBXConnection()->close();
+    if (scope_) {
+        scope_->connection().close();
     }
 }
 
 void LibraryApp::setCompany(double company)
 {
-    session_->SetEmpresa(company);
+    scope_->module().SetEmpresa(company);
 }
 
 void LibraryApp::openReport(Report report, bool modal)
 {
-    QWidget* form = reports_.create(report);
+    QWidget* form = reports_.create(report, scope_->connection());
     forms_[report] = form;
     launcher_.launch(form, modal);
 }
@@ -135,6 +128,11 @@ QWidget* LibraryApp::reportForm(Report report) const
 {
     const auto it = forms_.find(report);
     return it == forms_.end() ? nullptr : it->second.data();
+}
+
+session::TGlobal_Library& LibraryApp::session()
+{
+    return scope_->module();
 }
 
 } // namespace rastrolib

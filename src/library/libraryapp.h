@@ -16,14 +16,9 @@ class QApplication;
 
 namespace session
 {
+class SessionScope;
 class TGlobal_Library;
-}
-
-namespace lookup
-{
-class TF_PesquisaGlobal7;
-class TF_PesquisaGlobal7Report;
-} // namespace lookup
+} // namespace session
 
 namespace rastrolib
 {
@@ -58,14 +53,12 @@ public:
 
     Launcher& launcher() { return launcher_; }
     ReportRegistry& reports() { return reports_; }
-    session::TGlobal_Library& session() { return *session_; }
+    session::TGlobal_Library& session();
 
 private:
     std::unique_ptr<QApplication> ownApp_;
-    std::unique_ptr<session::TGlobal_Library> session_;
-    // The search dialogs every form shares (F_PesquisaGlobal7, F_PesquisaGlobal7Report).
-    std::unique_ptr<lookup::TF_PesquisaGlobal7> pesquisaGlobal_;
-    std::unique_ptr<lookup::TF_PesquisaGlobal7Report> pesquisaReport_;
+    // The session module and the search dialogs every form shares, installed as the globals.
+    std::unique_ptr<session::SessionScope> scope_;
     ReportRegistry reports_;
     Launcher launcher_;
     std::map<Report, QPointer<QWidget>> forms_;

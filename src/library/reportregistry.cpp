@@ -12,13 +12,13 @@ void ReportRegistry::add(Report report, Factory factory)
     factories_[report] = std::move(factory);
 }
 
-QWidget* ReportRegistry::create(Report report) const
+QWidget* ReportRegistry::create(Report report, session::DbConnection& connection) const
 {
     const auto it = factories_.find(report);
     if (it == factories_.end()) {
         throw session::Error(QStringLiteral("report not available"));
     }
-    return it->second();
+    return it->second(connection);
 }
 
 } // namespace rastrolib

@@ -46,8 +46,8 @@ private:
     DataSetGridModel* model_;
 };
 
-// The instance all callers share: set by the library's start-up (after the session module)
-// and cleared by its shut-down.
+// The instance all callers share: installed by SharedSearchDialogs while a session scope
+// holds them.
 extern TF_PesquisaGlobal7* F_PesquisaGlobal7;
 // The shared instance; throws session::Error when there is none.
 TF_PesquisaGlobal7& globalSearchDialog();

@@ -99,8 +99,8 @@ private:
     bool showing_ = false;
 };
 
-// The report search dialog the library shares between its report forms: made at start-up,
-// freed at shut-down. Null while there is none.
+// The report search dialog the report forms share: installed by SharedSearchDialogs while a
+// session scope holds them. Null while there is none.
 extern TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report;
 // The shared dialog; throws session::Error when the library has made none.
 TF_PesquisaGlobal7Report& reportSearchDialog();

@@ -6,7 +6,7 @@
 #include "forms/selectionlist.h"
 #include "lookup/pesquisaglobal7report.h"
 #include "session/dataset.h"
-#include "session/globallibrary.h"
+#include "session/dbconnection.h"
 #include "session/sqlstatement.h"
 
 #include <QComboBox>
@@ -183,21 +183,23 @@ void onLineChange(QComboBox* combo, const session::DataSet& lines, std::function
                      });
 }
 
-bool imprimeDataEmissao(const QComboBox& combo, session::DataSet& lines)
+bool imprimeDataEmissao(session::DbConnection& connection, const QComboBox& combo,
+                        session::DataSet& lines)
 {
     const std::optional<double> company = chosenLineCompany(combo, lines);
     if (!company) {
         return false;
     }
-    session::SqlStatement q(session::mainConnection(), kSqlDataEmissao);
+    session::SqlStatement q(connection, kSqlDataEmissao);
     q.bind(QStringLiteral("CODIGO_EMPRESA"), *company);
     q.exec();
     return q.query().next() && !q.query().value(0).isNull() && q.query().value(0).toInt() == 1;
 }
 
-ReportListSearches::ReportListSearches(QWidget* form, const ReportParameterControls& controls,
+ReportListSearches::ReportListSearches(QWidget* form, session::DbConnection& connection,
+                                       const ReportParameterControls& controls,
                                        const session::DataSet& lines, Setup setup)
-    : form_(form), destinos_(*controls.destinos), lotes_(*controls.lotes),
+    : form_(form), connection_(connection), destinos_(*controls.destinos), lotes_(*controls.lotes),
       camaras_(*controls.camaras), date_(*controls.cxDateEditDataAbate), lines_(lines),
       setup_(std::move(setup))
 {
@@ -239,7 +241,7 @@ void ReportListSearches::run(forms::SelectionList& list, int key, session::KeyLi
                              const QString& sql, const QVariantMap& boundValues)
 {
     // The key names exactly the values already listed, so that the search leaves them out.
-    session::fillKeyList(session::mainConnection(), key, list.lines(), values, QString());
+    session::fillKeyList(connection_, key, list.lines(), values, QString());
     TF_PesquisaGlobal7Report& dialog = reportSearchDialog();
     dialog.parametrosPesquisa.Sql = sql;
     dialog.parametrosPesquisa.boundValues = boundValues;
@@ -253,13 +255,13 @@ void ReportListSearches::run(forms::SelectionList& list, int key, session::KeyLi
     list.exitHandler();
 }
 
-void montaFiltro(int key, const forms::SelectionList& list, session::KeyListValues values,
-                 int& flag, QString& text)
+void montaFiltro(session::DbConnection& connection, int key, const forms::SelectionList& list,
+                 session::KeyListValues values, int& flag, QString& text)
 {
     flag = 0;
     text.clear();
     const session::KeyListFill fill =
-        session::fillKeyList(session::mainConnection(), key, list.lines(), values, kTodas);
+        session::fillKeyList(connection, key, list.lines(), values, kTodas);
     flag = fill.count > 0 ? 1 : 0;
     text = fill.header;
 }

@@ -25,7 +25,8 @@ class SelectionList;
 namespace session
 {
 class DataSet;
-}
+class DbConnection;
+} // namespace session
 
 namespace lookup
 {
@@ -87,7 +88,8 @@ void onLineChange(QComboBox* combo, const session::DataSet& lines,
                   std::function<void()> changed);
 // True when the company of the line chosen in combo prints the emission date on its reports;
 // lines is moved to the line's row.
-bool imprimeDataEmissao(const QComboBox& combo, session::DataSet& lines);
+bool imprimeDataEmissao(session::DbConnection& connection, const QComboBox& combo,
+                        session::DataSet& lines);
 
 // The three searches of a form's destination, lot and chamber lists.
 class ReportListSearches
@@ -104,8 +106,10 @@ public:
         QString camara;
     };
 
-    ReportListSearches(QWidget* form, const ReportParameterControls& controls,
-                       const session::DataSet& lines, Setup setup);
+    // The keys are written on connection, which must outlive the searches.
+    ReportListSearches(QWidget* form, session::DbConnection& connection,
+                       const ReportParameterControls& controls, const session::DataSet& lines,
+                       Setup setup);
 
     void destino();
     // Warns and stops without a slaughter date.
@@ -119,6 +123,7 @@ private:
     QVariantMap companyAndDate() const;
 
     QWidget* form_;
+    session::DbConnection& connection_;
     forms::SelectionList& destinos_;
     forms::SelectionList& lotes_;
     forms::SelectionList& camaras_;
@@ -128,8 +133,9 @@ private:
 };
 
 // Rewrites key from list's lines before a report run; flag is 1 when a value was written,
-// text is what the report header prints ("<Todas>" for an empty list, lots included).
-void montaFiltro(int key, const forms::SelectionList& list, session::KeyListValues values,
-                 int& flag, QString& text);
+// text is what the report header prints ("<Todas>" for an empty list, lots included). Throws
+// session::ConversionError for a line that is no whole number where values asks for them.
+void montaFiltro(session::DbConnection& connection, int key, const forms::SelectionList& list,
+                 session::KeyListValues values, int& flag, QString& text);
 
 } // namespace lookup

@@ -20,6 +20,7 @@ Document::State Generator::generate(Report& report, Document& doc)
 {
     running_ = true;
     cancelled_ = false;
+    failure_ = nullptr;
     FlowOptions options;
     options.printTime = printTime_.isValid() ? printTime_ : QDateTime::currentDateTime();
     options.locale = locale_;
@@ -42,9 +43,11 @@ Document::State Generator::generate(Report& report, Document& doc)
     } catch (const std::exception& e) {
         state = Document::State::Failed;
         error = QString::fromUtf8(e.what());
+        failure_ = std::current_exception();
     } catch (...) {
         state = Document::State::Failed;
         error = QStringLiteral("Unknown error while generating the report");
+        failure_ = std::current_exception();
     }
     if (state != Document::State::Complete) {
         doc.truncatePages(0);

@@ -10,6 +10,8 @@
 #include <QLocale>
 #include <QObject>
 
+#include <exception>
+
 namespace reportengine
 {
 
@@ -27,9 +29,12 @@ public:
     void setYieldBetweenPages(bool on) { yield_ = on; }
 
     // Generates every page of `report` into `doc`; the returned state is Complete, Cancelled
-    // or Failed (doc.errorText() then holds the handler's error text).
+    // or Failed (doc.errorText() then holds the handler's error text, and failure() the
+    // exception itself, so that a caller can rethrow it with its kind).
     Document::State generate(Report& report, Document& doc);
     bool isRunning() const { return running_; }
+    // What ended the last generation with Failed; null after any other end.
+    std::exception_ptr failure() const { return failure_; }
 
 public slots:
     // Stops the running generation at the next page boundary.
@@ -45,6 +50,7 @@ private:
     bool yield_ = false;
     bool running_ = false;
     bool cancelled_ = false;
+    std::exception_ptr failure_;
 };
 
 } // namespace reportengine

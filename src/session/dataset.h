@@ -20,6 +20,7 @@ public:
     explicit DataSet(DbConnection* connection = nullptr, const QString& sql = QString());
 
     void setConnection(DbConnection* connection) { connection_ = connection; }
+    DbConnection* connection() const { return connection_; }
     // Replaces the statement (Oracle SQL); closes the data set and forgets parameter values.
     void setSql(const QString& sql);
     const QString& sql() const { return sql_; }

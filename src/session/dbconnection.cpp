@@ -33,7 +33,8 @@ void DbConnection::open()
 {
     close();
     if (database_.isEmpty()) {
-        throw Error(QStringLiteral("SERVER NAME is empty: there is no database to connect to."));
+        throw SettingsError(
+            QStringLiteral("SERVER NAME is empty: there is no database to connect to."));
     }
     try {
         if (erpdb::isEmbeddedServer(database_)) {
@@ -51,10 +52,16 @@ void DbConnection::open()
     } catch (const erpdb::DatabaseError& e) {
         // A half set-up session (no role, wrong company) must not be used by the reports.
         close();
-        throw erpdb::DatabaseError(redactSecrets(QString::fromStdString(e.what())).toStdString());
+        throw DatabaseError(redactSecrets(QString::fromUtf8(e.what())));
+    } catch (const DatabaseError& e) {
+        close();
+        throw DatabaseError(redactSecrets(QString::fromUtf8(e.what())));
+    } catch (const SettingsError& e) {
+        close();
+        throw SettingsError(redactSecrets(QString::fromUtf8(e.what())));
     } catch (const Error& e) {
         close();
-        throw Error(redactSecrets(QString::fromStdString(e.what())));
+        throw Error(redactSecrets(QString::fromUtf8(e.what())));
     } catch (...) {
         close();
         throw;
@@ -65,7 +72,7 @@ void DbConnection::openOracle()
 {
     static const QString driver = QStringLiteral("QOCI");
     if (!QSqlDatabase::isDriverAvailable(driver)) {
-        throw Error(QStringLiteral("The Oracle driver (Qt's QOCI plug-in) is not available on "
+        throw SettingsError(QStringLiteral("The Oracle driver (Qt's QOCI plug-in) is not available on "
                                    "this machine, so \"%1\" cannot be opened.")
                         .arg(displayServerName(database_)));
     }
@@ -81,7 +88,7 @@ void DbConnection::openOracle()
     }
     if (!failure.isNull()) {
         QSqlDatabase::removeDatabase(connectionName_);
-        throw erpdb::DatabaseError(failure.toStdString());
+        throw DatabaseError(failure);
     }
 }
 
@@ -104,6 +111,13 @@ QSqlDatabase DbConnection::database() const
         throw Error(QStringLiteral("Not connected to the database."));
     }
     return QSqlDatabase::database(connectionName_, false);
+}
+
+QStringList databaseFiles(const QString& serverName)
+{
+    return erpdb::isEmbeddedServer(serverName)
+               ? erpdb::databaseFiles(erpdb::embeddedFolder(serverName))
+               : QStringList();
 }
 
 } // namespace session

@@ -32,7 +32,7 @@ public:
     QString param(const QString& name) const;
 
     // Opens the connection and runs afterConnect. A failure leaves the connection closed and
-    // throws erpdb::DatabaseError (or session::Error for an empty server name or a missing
+    // throws session::DatabaseError (session::SettingsError for an empty server name or a missing
     // driver). The message never contains the password or the role's password, and shows the
     // server name with its control characters escaped.
     void open();
@@ -62,5 +62,9 @@ private:
     bool connected_ = false;
     bool embedded_ = false;
 };
+
+// The files that a connection to serverName reads: those of an embedded database; none for a
+// server reached through a driver.
+QStringList databaseFiles(const QString& serverName);
 
 } // namespace session

@@ -81,7 +81,7 @@ int StrToInt(const QString& text)
     bool ok = false;
     const int value = digitsOnly ? rest.toInt(&ok) : 0;
     if (!ok) {
-        throw Error(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     }
     return value;
 }

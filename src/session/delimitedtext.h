@@ -17,7 +17,7 @@ QStringList splitDelimitedText(const QString& text, QChar delimiter = u',');
 
 // A whole number written with optional leading blanks, an optional sign and decimal digits.
 // Anything else (a trailing blank, a letter, a fraction, out of 32-bit range) throws
-// session::Error "'<text>' is not a valid integer value".
+// session::ConversionError "'<text>' is not a valid integer value".
 int StrToInt(const QString& text);
 
 } // namespace session

@@ -61,7 +61,8 @@ private:
     std::function<QDateTime()> clock_;
 };
 
-// The library's session module; set by the library's start-up, cleared by its shut-down.
+// The session module of the SessionScope that lives now (null when none); only the scope sets
+// it.
 extern TGlobal_Library* Global_Library;
 
 // Global_Library's connection; throws session::Error when there is no session module.

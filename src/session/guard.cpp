@@ -1,11 +1,6 @@
 #include "session/guard.h"
 
 #include "session/error.h"
-#include "session/messagetitle.h"
-
-#include <QMessageBox>
-
-#include <exception>
 
 namespace session
 {
@@ -18,19 +13,21 @@ bool runGuarded(const std::function<void()>& work,
         return true;
     } catch (const SilentAbort&) {
         return false;
-    } catch (const std::exception& e) {
-        report(QString::fromUtf8(e.what()));
     } catch (...) {
-        report(QStringLiteral("unknown error"));
+        report(errorText(std::current_exception()));
     }
     return false;
 }
 
-bool runGuardedUi(QWidget* parent, const std::function<void()>& work)
+QString errorText(const std::exception_ptr& failure)
 {
-    return runGuarded(work, [parent](const QString& text) {
-        QMessageBox::critical(parent, messageTitle(), text);
-    });
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
 }
 
 } // namespace session

@@ -4,9 +4,8 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
-
-class QWidget;
 
 namespace session
 {
@@ -16,7 +15,7 @@ namespace session
 bool runGuarded(const std::function<void()>& work,
                 const std::function<void(const QString&)>& report);
 
-// runGuarded with a message box (critical icon, OK) over parent as the report.
-bool runGuardedUi(QWidget* parent, const std::function<void()>& work);
+// The text of the exception that failure holds, as the user is shown it.
+QString errorText(const std::exception_ptr& failure);
 
 } // namespace session

@@ -37,11 +37,11 @@ inline const QString kDefaultCompany = QStringLiteral("DEFAULT COMPANY");
 inline const QString kRolePassword = QStringLiteral("ROLE PASSWORD");
 
 // The application role's password: ROLE PASSWORD of the settings, else the environment
-// variable RASTRO_ROLE_PASSWORD. Throws session::Error when it is empty or holds anything
+// variable RASTRO_ROLE_PASSWORD. Throws session::SettingsError when it is empty or holds anything
 // but letters, digits, "_", "$" and "#" (it is spliced into SET ROLE, which takes no bind).
 QString rolePasswordFrom(const SettingsText& settings);
 
-// Throws session::Error unless password is a non-empty run of [A-Za-z0-9_$#].
+// Throws session::SettingsError unless password is a non-empty run of [A-Za-z0-9_$#].
 void checkRolePassword(const QString& password);
 
 } // namespace session

@@ -15,6 +15,17 @@ namespace session
 namespace
 {
 
+// What the embedded database throws (a statement its translator refuses, say) reaches callers
+// as the session's DatabaseError.
+template <class Work> auto embeddedCall(Work work)
+{
+    try {
+        return work();
+    } catch (const erpdb::DatabaseError& e) {
+        throw DatabaseError(QString::fromUtf8(e.what()));
+    }
+}
+
 QString errorText(const QSqlError& error)
 {
     const QString db = error.databaseText();
@@ -27,7 +38,7 @@ QString errorText(const QSqlError& error)
 
 } // namespace
 
-erpdb::DatabaseError SqlStatement::failure() const
+DatabaseError SqlStatement::failure() const
 {
     const QSqlError error = query_.lastError();
     QString text = errorText(error);
@@ -38,7 +49,7 @@ erpdb::DatabaseError SqlStatement::failure() const
             text = damaged;
         }
     }
-    return erpdb::DatabaseError(text.toStdString());
+    return DatabaseError(text);
 }
 
 bool SqlStatement::next()
@@ -71,7 +82,7 @@ SqlStatement::SqlStatement(const QSqlDatabase& db, const QString& oracleSql)
 
 void SqlStatement::prepare(const QString& oracleSql)
 {
-    sql_ = embedded_ ? erpdb::translate(oracleSql) : oracleSql;
+    sql_ = embedded_ ? embeddedCall([&] { return erpdb::translate(oracleSql); }) : oracleSql;
     for (const QString& name : bindSpellings(sql_)) {
         spellings_[name.toUpper()].append(name);
     }

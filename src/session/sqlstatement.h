@@ -2,7 +2,7 @@
 // embedded database, values bound by name without regard to case.
 #pragma once
 
-#include "erpdb/embeddeddb.h"
+#include "session/error.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -20,7 +20,7 @@ class DbConnection;
 class SqlStatement
 {
 public:
-    // Prepares oracleSql on the open connection. Throws erpdb::DatabaseError when the
+    // Prepares oracleSql on the open connection. Throws session::DatabaseError when the
     // database (or the embedded translator) refuses it, session::Error when not connected.
     explicit SqlStatement(const DbConnection& connection, const QString& oracleSql);
     SqlStatement(const QSqlDatabase& db, const QString& oracleSql);
@@ -31,11 +31,11 @@ public:
     // the database's own date form.
     void bind(const QString& name, const QVariant& value);
 
-    // Runs the statement; throws erpdb::DatabaseError with the database's text.
+    // Runs the statement; throws session::DatabaseError with the database's text.
     void exec();
 
     // Moves to the executed query's next row: false after the last one. Throws
-    // erpdb::DatabaseError when reading a row fails, so that a read error never passes for the
+    // session::DatabaseError when reading a row fails, so that a read error never passes for the
     // end of the rows.
     bool next();
 
@@ -47,7 +47,7 @@ public:
 private:
     void prepare(const QString& oracleSql);
     // The database error of the query's last failure.
-    erpdb::DatabaseError failure() const;
+    DatabaseError failure() const;
 
     QSqlDatabase db_;
     bool embedded_ = false;

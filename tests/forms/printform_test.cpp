@@ -37,7 +37,7 @@ public:
         layout->addWidget(edit);
         connect(edit, &QLineEdit::editingFinished, this, [this] { label = edit->text(); });
     }
-    void B_VisualizaClick(QObject* Sender) override
+    forms::PrintOutcome B_VisualizaClick(QObject* Sender) override
     {
         TCF_Print_Form7::B_VisualizaClick(Sender);
         ++runs;
@@ -45,8 +45,12 @@ public:
         if (handler) {
             handler(Sender);
         }
+        return forms::PrintOutcome::Printed;
     }
-    void B_ImprimeClick(QObject* Sender) override { B_VisualizaClick(Sender); }
+    forms::PrintOutcome B_ImprimeClick(QObject* Sender) override
+    {
+        return B_VisualizaClick(Sender);
+    }
 
     QLineEdit* edit;
     QString label; // what the edit's exit handler last wrote
@@ -142,6 +146,31 @@ TEST_F(PrintFormTest, AFailedHandlerShowsItsErrorAfterTheGuardIsReleased)
     click(form.B_Visualiza);
     EXPECT_EQ(form.runs, 2) << "after a failure the next click runs normally";
     EXPECT_EQ(messages.messages.size(), 1);
+}
+
+TEST_F(PrintFormTest, TheGuardKeepsTheActionsOutcomeAndTheFailuresKind)
+{
+    EXPECT_FALSE(form.lastAction().has_value()) << "nothing ran yet";
+    click(form.B_Imprime);
+    ASSERT_TRUE(form.lastAction().has_value());
+    EXPECT_EQ(form.lastAction()->outcome, forms::PrintOutcome::Printed);
+    EXPECT_FALSE(form.lastAction()->failure);
+
+    form.handler = [](QObject*) {
+        throw session::DatabaseError(QStringLiteral("ORA-03113: end-of-file on channel"));
+    };
+    click(form.B_Imprime);
+    ASSERT_TRUE(form.lastAction().has_value());
+    ASSERT_TRUE(form.lastAction()->failure);
+    EXPECT_THROW(std::rethrow_exception(form.lastAction()->failure), session::DatabaseError);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("ORA-03113: end-of-file on channel"));
+
+    form.handler = [](QObject*) { throw session::SilentAbort(); };
+    click(form.B_Imprime);
+    ASSERT_TRUE(form.lastAction().has_value());
+    EXPECT_EQ(form.lastAction()->outcome, forms::PrintOutcome::Cancelled);
+    EXPECT_FALSE(form.lastAction()->failure);
 }
 
 TEST_F(PrintFormTest, ASilentAbortShowsNothing)

@@ -2,12 +2,12 @@
 #include "library/launcher.h"
 #include "library/libraryapp.h"
 
-#include "erpdb/embeddeddb.h"
 #include "session/error.h"
 #include "session/globallibrary.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QSqlDatabase>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -132,10 +132,10 @@ TEST_F(LauncherTest, ModelessIgnoresTheClocksButStillReadsTheServer)
 TEST_F(LauncherTest, ServerClockFailureFailsTheCallAndShowsNothing)
 {
     launcher.serverClock = []() -> QDateTime {
-        throw erpdb::DatabaseError("ORA-03114: not connected to ORACLE");
+        throw session::DatabaseError("ORA-03114: not connected to ORACLE");
     };
     for (bool modal : {true, false}) {
-        EXPECT_THROW(launcher.launch(new TestForm, modal), erpdb::DatabaseError);
+        EXPECT_THROW(launcher.launch(new TestForm, modal), session::DatabaseError);
         EXPECT_EQ(TestForm::shown, 0);
         EXPECT_EQ(TestForm::alive, 0);
     }
@@ -199,7 +199,8 @@ TEST_F(LibraryAppTest, ShutDownClosesOpenReportWindowsAndFreesTheSession)
     {
         rastrolib::LibraryApp app;
         app.launcher().serverClock = [] { return QDateTime::currentDateTime(); };
-        app.reports().add(rastrolib::Report::R10, [] { return new TestForm; });
+        app.reports().add(rastrolib::Report::R10,
+                          [](session::DbConnection&) { return new TestForm; });
         app.openReport(rastrolib::Report::R10, false);
         QWidget* first = app.reportForm(rastrolib::Report::R10);
         app.openReport(rastrolib::Report::R10, false);

@@ -10,15 +10,14 @@
 namespace lookuptest
 {
 
-DemoSession::DemoSession() : module_(std::make_unique<session::TGlobal_Library>())
+const QString& demoFolder()
 {
-    module_->Connect(session::SettingsText::parse(testdemo::settings(testdemo::folder())));
-    session::Global_Library = module_.get();
+    return testdemo::folder();
 }
 
-DemoSession::~DemoSession()
+DemoSession::DemoSession()
 {
-    session::Global_Library = nullptr;
+    scope_.connect(session::SettingsText::parse(testdemo::settings(demoFolder())));
 }
 
 void typeText(QWidget* widget, const QString& text)

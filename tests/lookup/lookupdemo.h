@@ -3,6 +3,7 @@
 
 #include "session/globallibrary.h"
 #include "support/qtprint.h"
+#include "session/sessionscope.h"
 
 #include <QApplication>
 #include <QTest>
@@ -16,16 +17,18 @@
 namespace lookuptest
 {
 
-// A session module connected to the demo database as the demo user (company 1), installed as
-// the library's Global_Library while it lives.
+// Folder of a small demo database (deleted when the process ends).
+const QString& demoFolder();
+
+// A session connected to the demo database as the demo user (company 1), installed as the
+// library's Global_Library while it lives.
 class DemoSession
 {
 public:
     DemoSession();
-    ~DemoSession();
 
 private:
-    std::unique_ptr<session::TGlobal_Library> module_;
+    session::SessionScope scope_;
 };
 
 // Types text into widget key by key, accented letters included.

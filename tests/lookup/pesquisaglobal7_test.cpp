@@ -1,7 +1,7 @@
 // The global search dialog on the embedded demo database, driven with real keys and clicks.
 #include "lookupdemo.h"
 
-#include "erpdb/embeddeddb.h"
+#include "session/error.h"
 #include "forms/messages.h"
 #include "lookup/pesquisaglobal7.h"
 #include "session/dataset.h"
@@ -332,7 +332,7 @@ TEST_F(GlobalSearchTest, ARefusedStatementRaisesToTheCallerWithoutShowing)
 {
     EXPECT_THROW(dialog.Open(QStringLiteral("SELECT NADA FROM VORLA_PEC.NAO_EXISTE"), 1, 1, 1,
                              pgWordSearch, QString()),
-                 erpdb::DatabaseError);
+                 session::DatabaseError);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_FALSE(dialog.dataSet().isOpen());
 }

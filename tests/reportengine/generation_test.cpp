@@ -191,6 +191,37 @@ TEST(Generation, aHandlerErrorStopsItWithTheErrorTextAndLeavesNoPages)
     EXPECT_FALSE(doc.isComplete());
 }
 
+// A custom kind the engine knows nothing of: the caller must get this very exception back.
+struct HandlerFault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+    int code = 7;
+};
+
+TEST(Generation, theFailureKeepsTheHandlersExceptionWithItsKind)
+{
+    PagedReport r(40);
+    r.report.band(BandKind::Detail).beforePrint = [&] {
+        if (r.data.value(QStringLiteral("N")).toInt() == 20) {
+            throw HandlerFault("no printer paper");
+        }
+    };
+    Document doc;
+    Generator g;
+    ASSERT_EQ(g.generate(r.report, doc), Document::State::Failed);
+    ASSERT_TRUE(g.failure());
+    try {
+        std::rethrow_exception(g.failure());
+    } catch (const HandlerFault& e) {
+        EXPECT_STREQ(e.what(), "no printer paper");
+        EXPECT_EQ(e.code, 7);
+    } catch (...) {
+        ADD_FAILURE() << "the handler's exception lost its kind";
+    }
+    r.report.band(BandKind::Detail).beforePrint = nullptr;
+    EXPECT_EQ(g.generate(r.report, doc), Document::State::Complete);
+    EXPECT_FALSE(g.failure()) << "a later run that completes clears it";
+}
+
 TEST(Generation, cancelStopsAtAPageBoundary)
 {
     PagedReport r(100);

@@ -5,6 +5,7 @@
 #include "session/dataset.h"
 #include "session/error.h"
 #include "session/globallibrary.h"
+#include "session/sessionscope.h"
 #include "session/settingstext.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,7 @@ protected:
     void SetUp() override
     {
         module.Connect(session::SettingsText::parse(testdemo::settings(testdemo::folder())));
-        session::Global_Library = &module;
     }
-    void TearDown() override { session::Global_Library = nullptr; }
 
     // The rows of key chave as "NUMERO|CARACTER|DATA" texts.
     QStringList rows(int chave)
@@ -43,7 +42,8 @@ protected:
         return out;
     }
 
-    session::TGlobal_Library module;
+    session::SessionScope scope;
+    session::TGlobal_Library& module = scope.module();
 };
 
 TEST_F(ClausulaInTest, EachAcceptedKindFillsItsColumn)

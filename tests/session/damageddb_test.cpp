@@ -32,7 +32,7 @@ QString databaseErrorOf(const std::function<void()>& f)
 {
     try {
         f();
-    } catch (const erpdb::DatabaseError& e) {
+    } catch (const session::DatabaseError& e) {
         return QString::fromUtf8(e.what());
     } catch (const std::exception& e) {
         return QStringLiteral("not a database error: ") + QString::fromUtf8(e.what());

@@ -1,13 +1,14 @@
-// A report parameter form shown on the demo day's database, with the report search dialog and
-// a message recorder, for tests driven with real events.
+// A report parameter form shown on the demo day's database, inside a session scope (with the
+// shared search dialogs) and with a message recorder, for tests driven with real events.
 #pragma once
 
 #include "demodb.h"
 
 #include "forms/messages.h"
-#include "lookup/pesquisaglobal7report.h"
+#include "lookup/sharedsearchdialogs.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
+#include "session/sessionscope.h"
 #include "session/settingstext.h"
 #include "session/sqlstatement.h"
 
@@ -25,22 +26,15 @@ template <class Form> class ReportFormTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        session::Global_Library = &library;
         library.Connect(
             session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
-        search = std::make_unique<lookup::TF_PesquisaGlobal7Report>();
-        lookup::F_PesquisaGlobal7Report = search.get();
-        form = std::make_unique<Form>();
+        form = std::make_unique<Form>(scope.connection());
         showForm();
         form->cxDateEditDataAbate->setDate(QDate(2026, 12, 15));
     }
     void TearDown() override
     {
         form.reset();
-        lookup::F_PesquisaGlobal7Report = nullptr;
-        search.reset();
-        library.DBXConnection()->close();
-        session::Global_Library = nullptr;
     }
     void showForm()
     {
@@ -76,8 +70,8 @@ protected:
         });
     }
 
-    session::TGlobal_Library library;
-    std::unique_ptr<lookup::TF_PesquisaGlobal7Report> search;
+    session::SessionScope scope{lookup::sharedSearchDialogs()};
+    session::TGlobal_Library& library = scope.module();
     std::unique_ptr<Form> form;
     forms::MessageRecorder messages;
 };

@@ -7,8 +7,6 @@
 #include "session/error.h"
 #include "session/sqlstatement.h"
 
-#include <erpdb/embeddeddb.h>
-
 namespace r08
 {
 
@@ -76,22 +74,20 @@ void R08Data::CarregaLegendas()
         const QVariant anomalias = cds_Resumo.field(QStringLiteral("ANOMALIAS"));
         if (!anomalias.isNull()) {
             for (const QString& item : session::splitDelimitedText(anomalias.toString())) {
+                qint32 code = 0;
                 try {
-                    session::InsereClausulaIn(c, key(Chave::LegendaAnomalias),
-                                              qint32(session::StrToInt(item)));
-                } catch (const std::exception&) {
-                    // an item that is not a code is left out of the legend
+                    code = qint32(session::StrToInt(item));
+                } catch (const session::ConversionError&) {
+                    continue; // an item that is not a code is left out of the legend
                 }
+                session::InsereClausulaIn(c, key(Chave::LegendaAnomalias), code);
             }
         }
         const QVariant status = cds_Resumo.field(QStringLiteral("status"));
         if (!status.isNull()) {
+            // Every item is a code as text; a database error storing it stops the report.
             for (const QString& item : session::splitDelimitedText(status.toString())) {
-                try {
-                    session::InsereClausulaIn(c, key(Chave::LegendaConformePara), item);
-                } catch (const std::exception&) {
-                    // an item that cannot be stored is left out of the legend
-                }
+                session::InsereClausulaIn(c, key(Chave::LegendaConformePara), item);
             }
         }
     }

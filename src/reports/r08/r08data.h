@@ -43,7 +43,8 @@ public:
     // The half carcasses alone, for cds_Relatorio's current row.
     void openClassificado(const R08Filtros& filtros);
     void openResumo(const R08Filtros& filtros);
-    // Rebuilds the legend keys from cds_Resumo's rows, then reopens the three legends.
+    // Rebuilds the legend keys from cds_Resumo's rows. An anomaly item that is not a whole number
+    // is left out; a database error stops the work with its text.
     void CarregaLegendas();
     void openLegendas();
 

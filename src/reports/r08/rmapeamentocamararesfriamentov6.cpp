@@ -8,7 +8,7 @@
 #include "forms/waitcursor.h"
 #include "lookup/reportlists.h"
 #include "session/clausulain.h"
-#include "session/globallibrary.h"
+#include "session/error.h"
 #include "session/serverroutines.h"
 
 #include <QCheckBox>
@@ -27,12 +27,14 @@ const QString kSemMapeamento = QStringLiteral("Nenhum Mapeamento Encontrado Nest
 
 } // namespace
 
-TF_RMapeamentoCamaraResfriamentoV6::TF_RMapeamentoCamaraResfriamentoV6(QWidget* parent)
-    : forms::TCF_Print_Form7(parent), data_(std::make_unique<R08Data>(&session::mainConnection()))
+TF_RMapeamentoCamaraResfriamentoV6::TF_RMapeamentoCamaraResfriamentoV6(
+    session::DbConnection& connection, QWidget* parent)
+    : forms::TCF_Print_Form7(parent), connection_(connection),
+      data_(std::make_unique<R08Data>(&connection))
 {
     setWindowTitle(QStringLiteral("R08 - Mapeamento de Câmaras de Resfriamento"));
     report_ = std::make_unique<R08Report>(
-        *data_, state_, [] { return session::LogotipoEmpresa(session::mainConnection()); });
+        *data_, state_, [this] { return session::LogotipoEmpresa(connection_); });
     buildControls();
 }
 
@@ -57,8 +59,8 @@ void TF_RMapeamentoCamaraResfriamentoV6::buildControls()
 {
     lookup::ReportParameterGrid grid(clientArea());
     grid.addCommonControls(*this, 100);
-    searches_ = std::make_unique<lookup::ReportListSearches>(this, *this,
-                                                             data_->cds_LinhaProducao, kPesquisas);
+    searches_ = std::make_unique<lookup::ReportListSearches>(
+        this, connection_, *this, data_->cds_LinhaProducao, kPesquisas);
 
     chkExibirConformePara = new QCheckBox(QStringLiteral("Exibir Conforme Para"), clientArea());
     chkExibirConformePara->setChecked(true);
@@ -85,8 +87,8 @@ void TF_RMapeamentoCamaraResfriamentoV6::FormShow()
 
 void TF_RMapeamentoCamaraResfriamentoV6::DBLookupComboBoxLinhaCloseUp()
 {
-    state_.ImprimiDataEmissao =
-        lookup::imprimeDataEmissao(*DBLookupComboBoxLinha, data_->cds_LinhaProducao);
+    state_.ImprimiDataEmissao = lookup::imprimeDataEmissao(connection_, *DBLookupComboBoxLinha,
+                                                           data_->cds_LinhaProducao);
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::b_pesquisaDestinoClick()
@@ -106,29 +108,42 @@ void TF_RMapeamentoCamaraResfriamentoV6::btnCamaraClick()
 
 void TF_RMapeamentoCamaraResfriamentoV6::MontaFiltroProcedencia()
 {
-    lookup::montaFiltro(key(Chave::Destinos), *destinos, session::KeyListValues::Text,
-                        state_.filtros.filtrarProcedencia, state_.listaProcedenciaFiltro);
+    lookup::montaFiltro(connection_, key(Chave::Destinos), *destinos,
+                        session::KeyListValues::Text, state_.filtros.filtrarProcedencia,
+                        state_.listaProcedenciaFiltro);
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::MontaFiltroLote()
 {
-    lookup::montaFiltro(key(Chave::Lotes), *lotes, session::KeyListValues::WholeNumbers,
-                        state_.filtros.filtrarLote, state_.listaLoteFiltro);
+    lookup::montaFiltro(connection_, key(Chave::Lotes), *lotes,
+                        session::KeyListValues::WholeNumbers, state_.filtros.filtrarLote,
+                        state_.listaLoteFiltro);
 }
 
-void TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
+void TF_RMapeamentoCamaraResfriamentoV6::buildFilters()
 {
-    forms::TCF_Print_Form7::B_VisualizaClick(Sender);
     MontaFiltroProcedencia();
     MontaFiltroLote();
     report_->setAssinaturaVisible(chkExibirAssinatura->isChecked());
     // No chamber flag: the statements read an empty key as every chamber.
-    session::fillKeyList(session::mainConnection(), key(Chave::Camaras), camaras->lines(),
+    session::fillKeyList(connection_, key(Chave::Camaras), camaras->lines(),
                          session::KeyListValues::WholeNumbers, QString());
+}
+
+forms::PrintOutcome TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
+{
+    forms::TCF_Print_Form7::B_VisualizaClick(Sender);
+    try {
+        buildFilters();
+    } catch (const session::ConversionError& e) {
+        // A list line that is no whole number: the user is told which, nothing is reported.
+        forms::MessageService::instance().error(this, QString::fromUtf8(e.what()));
+        return forms::PrintOutcome::BadInput;
+    }
     state_.filtros.idLinhaProducao = DBLookupComboBoxLinha->currentData().toDouble();
     state_.filtros.dataAbate = cxDateEditDataAbate->date();
     report_->setConformeParaVisible(chkExibirConformePara->isChecked());
-    previewOrPrint(
+    return previewOrPrint(
         Sender, report_->ppRel, [this] { data_->openRelatorio(state_.filtros); },
         [this] { return data_->cds_Relatorio.isEmpty(); }, kSemMapeamento);
 }

@@ -10,6 +10,8 @@
 
 #include <QVariantMap>
 
+#include <exception>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -29,6 +31,11 @@ namespace lookup
 class ReportListSearches;
 }
 
+namespace session
+{
+class DbConnection;
+}
+
 namespace r08
 {
 
@@ -37,7 +44,9 @@ class TF_RMapeamentoCamaraResfriamentoV6 : public forms::TCF_Print_Form7,
 {
     Q_OBJECT
 public:
-    explicit TF_RMapeamentoCamaraResfriamentoV6(QWidget* parent = nullptr);
+    // The form's queries and key lists run on connection, which must outlive the form.
+    explicit TF_RMapeamentoCamaraResfriamentoV6(session::DbConnection& connection,
+                                                QWidget* parent = nullptr);
     ~TF_RMapeamentoCamaraResfriamentoV6() override;
 
     QCheckBox* chkExibirConformePara;
@@ -47,9 +56,13 @@ public:
     QPlainTextEdit* edtLote() const;
     QPlainTextEdit* edtCamara() const;
 
-    // The preview and print handler of both tool buttons.
-    void B_VisualizaClick(QObject* Sender) override;
-    void B_ImprimeClick(QObject* Sender) override { B_VisualizaClick(Sender); }
+    // The preview and print handler of both tool buttons. Throws what the database, a band
+    // handler or the print target raised, each with its own kind.
+    forms::PrintOutcome B_VisualizaClick(QObject* Sender) override;
+    forms::PrintOutcome B_ImprimeClick(QObject* Sender) override
+    {
+        return B_VisualizaClick(Sender);
+    }
 
     void b_pesquisaDestinoClick();
     void btnLoteClick();
@@ -68,6 +81,11 @@ private:
     void buildControls();
     void MontaFiltroProcedencia();
     void MontaFiltroLote();
+    // The three filter keys from the lists; throws session::ConversionError for a list line
+    // that is not a whole number.
+    void buildFilters();
+
+    session::DbConnection& connection_;
     std::unique_ptr<R08Data> data_;
     R08FormState state_;
     std::unique_ptr<R08Report> report_;

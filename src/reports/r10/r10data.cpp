@@ -4,10 +4,9 @@
 #include "reports/r10/r10sql.h"
 #include "session/clausulain.h"
 #include "session/delimitedtext.h"
+#include "session/error.h"
 #include "session/reopen.h"
 #include "session/sqlstatement.h"
-
-#include <erpdb/embeddeddb.h>
 
 namespace r10
 {
@@ -105,7 +104,7 @@ void R10Data::insereLegendas(const QString& sigla, const QVariant& anomalias)
     for (const QString& item : session::splitDelimitedText(anomalias.toString())) {
         try {
             InsereClausulaQuantidade(number(Key::LegendReasons), item, 1);
-        } catch (const erpdb::DatabaseError&) {
+        } catch (const session::DatabaseError&) {
             // a reason the table refuses is left out of the summary; the run goes on
         }
     }

@@ -4,9 +4,10 @@
 #include "reports/r10/r10sql.h"
 
 #include "forms/dateedit.h"
+#include "forms/messageservice.h"
 #include "forms/selectionlist.h"
 #include "lookup/reportlists.h"
-#include "session/globallibrary.h"
+#include "session/error.h"
 #include "session/serverroutines.h"
 
 #include <QButtonGroup>
@@ -28,11 +29,13 @@ constexpr int kTodas = 2;
 
 } // namespace
 
-TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(QWidget* parent)
-    : forms::TCF_Print_Form7(parent), data_(std::make_unique<R10Data>(&session::mainConnection()))
+TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(session::DbConnection& connection, QWidget* parent)
+    : forms::TCF_Print_Form7(parent), connection_(connection),
+      data_(std::make_unique<R10Data>(&connection))
 {
     setWindowTitle(QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
-    report_ = std::make_unique<R10Report>(*data_, state_, [] { return session::LogotipoEmpresa(); });
+    report_ = std::make_unique<R10Report>(
+        *data_, state_, [this] { return session::LogotipoEmpresa(connection_); });
     buildControls();
 }
 
@@ -43,8 +46,8 @@ void TF_RMapaRegistroPHV6::buildControls()
     lookup::ReportParameterGrid grid(clientArea());
     grid.addCommonControls(*this, 140);
     // F3 opens the search in the chamber memo too, as in the other two and in R08's form.
-    searches_ = std::make_unique<lookup::ReportListSearches>(this, *this,
-                                                             data_->cds_LinhaProducao, kPesquisas);
+    searches_ = std::make_unique<lookup::ReportListSearches>(
+        this, connection_, *this, data_->cds_LinhaProducao, kPesquisas);
     buildSituacao();
     grid.addControl(rgSituacao);
     grid.finish();
@@ -102,8 +105,8 @@ void TF_RMapaRegistroPHV6::FormShow()
 
 void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp()
 {
-    state_.ImprimiDataEmissao =
-        lookup::imprimeDataEmissao(*DBLookupComboBoxLinha, data_->cds_LinhaProducao);
+    state_.ImprimiDataEmissao = lookup::imprimeDataEmissao(connection_, *DBLookupComboBoxLinha,
+                                                           data_->cds_LinhaProducao);
 }
 
 void TF_RMapaRegistroPHV6::montaFiltro(Key key, const forms::SelectionList& list, int& flag,
@@ -112,7 +115,7 @@ void TF_RMapaRegistroPHV6::montaFiltro(Key key, const forms::SelectionList& list
     const session::KeyListValues values = key == Key::Destinations
                                               ? session::KeyListValues::Text
                                               : session::KeyListValues::WholeNumbers;
-    lookup::montaFiltro(number(key), list, values, flag, text);
+    lookup::montaFiltro(connection_, number(key), list, values, flag, text);
 }
 
 void TF_RMapaRegistroPHV6::MontaFiltroCamara()
@@ -132,18 +135,29 @@ void TF_RMapaRegistroPHV6::MontaFiltroProcedencia()
                 s.listaProcedenciaFiltro);
 }
 
-void TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender)
+void TF_RMapaRegistroPHV6::buildFilters()
 {
-    forms::TCF_Print_Form7::B_VisualizaClick(Sender);
     // A line that is no whole number stops here, before the later keys are written.
     MontaFiltroCamara();
     MontaFiltroLote();
     MontaFiltroProcedencia();
+}
+
+forms::PrintOutcome TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender)
+{
+    forms::TCF_Print_Form7::B_VisualizaClick(Sender);
+    try {
+        buildFilters();
+    } catch (const session::ConversionError& e) {
+        // A list line that is no whole number: the user is told which, nothing is reported.
+        forms::MessageService::instance().error(this, QString::fromUtf8(e.what()));
+        return forms::PrintOutcome::BadInput;
+    }
     R10Filtros& filtros = state_.filtros;
     filtros.idLinhaProducao = DBLookupComboBoxLinha->currentData().toDouble();
     filtros.dataAbate = cxDateEditDataAbate->date();
     filtros.situacao = situacao();
-    previewOrPrint(
+    return previewOrPrint(
         Sender, report_->ppRelatorio, [this] { data_->openRelatorio(state_.filtros); },
         [this] { return data_->cds_Relatorio.isEmpty(); }, kSemRegistro);
 }

@@ -14,6 +14,11 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 
+namespace session
+{
+class DbConnection;
+}
+
 namespace r10
 {
 
@@ -22,7 +27,8 @@ class TF_RMapaRegistroPHV6 : public forms::TCF_Print_Form7,
 {
     Q_OBJECT
 public:
-    explicit TF_RMapaRegistroPHV6(QWidget* parent = nullptr);
+    // The form's queries and key lists run on connection, which must outlive the form.
+    explicit TF_RMapaRegistroPHV6(session::DbConnection& connection, QWidget* parent = nullptr);
     ~TF_RMapaRegistroPHV6() override;
 
     QGroupBox* rgSituacao;
@@ -32,9 +38,13 @@ public:
     // The situation chosen: 0 "Conforme", 1 "Não Conforme", 2 "Todas".
     int situacao() const;
 
-    // The preview and print handler of both tool buttons.
-    void B_VisualizaClick(QObject* Sender) override;
-    void B_ImprimeClick(QObject* Sender) override { B_VisualizaClick(Sender); }
+    // The preview and print handler of both tool buttons. Throws what the database, a band
+    // handler or the print target raised, each with its own kind.
+    forms::PrintOutcome B_VisualizaClick(QObject* Sender) override;
+    forms::PrintOutcome B_ImprimeClick(QObject* Sender) override
+    {
+        return B_VisualizaClick(Sender);
+    }
     void DBLookupComboBoxLinhaCloseUp();
 
     // Read by the band handlers; exposed for tests.
@@ -45,6 +55,7 @@ protected:
     void FormShow() override;
 
 private:
+    session::DbConnection& connection_;
     R10FormState state_;
     std::unique_ptr<R10Data> data_;
     std::unique_ptr<R10Report> report_;
@@ -57,6 +68,9 @@ private:
     void MontaFiltroCamara();
     void MontaFiltroLote();
     void MontaFiltroProcedencia();
+    // The three filter keys from the lists; throws session::ConversionError for a chamber or
+    // lot line that is not a whole number.
+    void buildFilters();
 };
 
 } // namespace r10

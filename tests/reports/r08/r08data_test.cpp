@@ -3,11 +3,14 @@
 #include "demodb.h"
 #include "session/clausulain.h"
 #include "session/dbconnection.h"
+#include "session/error.h"
 #include "session/globallibrary.h"
+#include "session/sessionscope.h"
 #include "session/settingstext.h"
 #include "session/sqlstatement.h"
 
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -24,9 +27,7 @@ class R08DataTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        session::Global_Library = &library;
-        library.Connect(
-            session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
+        library.Connect(session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
         data = std::make_unique<R08Data>(library.DBXConnection());
         filtros.idLinhaProducao = testdemo::plantDay().result.demoLineId;
         filtros.dataAbate = testdemo::plantDay().result.demoDate;
@@ -34,8 +35,6 @@ protected:
     void TearDown() override
     {
         data.reset();
-        library.DBXConnection()->close();
-        session::Global_Library = nullptr;
     }
     // Rows of a one-off query, as "a|b" lines.
     QStringList lines(const QString& sql)
@@ -53,7 +52,8 @@ protected:
         return out;
     }
 
-    session::TGlobal_Library library;
+    session::SessionScope scope;
+    session::TGlobal_Library& library = scope.module();
     std::unique_ptr<R08Data> data;
     R08Filtros filtros;
 };
@@ -157,6 +157,44 @@ TEST_F(R08DataTest, LegendKeysHoldExactlyTheCodesOfTheSummary)
     }
     EXPECT_EQ(legend, expected);
     EXPECT_EQ(data->cds_ConformePara.isEmpty(), false);
+}
+
+TEST_F(R08DataTest, LegendKeysLeaveOutOnlyAnomalyItemsThatAreNoCode)
+{
+    // Summary lines as the query could cut them: a code split by the cut, a letter.
+    data->cds_Resumo.setSql("SELECT 'UE' CLASSIFICACAO_RASTREABILIDADE, '12,1x, 15' ANOMALIAS, "
+                            "'A,B C' \"status\" FROM DUAL");
+    data->cds_Resumo.open();
+    data->CarregaLegendas();
+    EXPECT_EQ(lines("SELECT CARACTER FROM VORLA.CLAUSULA_IN WHERE CHAVE = 5"), QStringList{"UE"});
+    EXPECT_EQ(lines("SELECT NUMERO FROM VORLA.CLAUSULA_IN WHERE CHAVE = 6 ORDER BY NUMERO"),
+              (QStringList{"12", "15"}));
+    EXPECT_EQ(lines("SELECT CARACTER FROM VORLA.CLAUSULA_IN WHERE CHAVE = 7 ORDER BY CARACTER"),
+              (QStringList{"A", "B", "C"}));
+}
+
+TEST_F(R08DataTest, CarregaLegendasDoesNotSwallowADatabaseErrorFromTheInsert)
+{
+    // The database refuses one legend key's inserts, as a full tablespace would; an item that
+    // is no code is the only thing the routine may skip.
+    for (int key : {6, 7}) {
+        QSqlQuery trigger(library.DBXConnection()->database());
+        ASSERT_TRUE(trigger.exec(QString("CREATE TEMP TRIGGER legend_full BEFORE INSERT ON "
+                                         "CLAUSULA_IN WHEN NEW.CHAVE = %1 BEGIN SELECT "
+                                         "RAISE(ABORT, 'ORA-01653: unable to extend'); END")
+                                     .arg(key)))
+            << trigger.lastError().text().toStdString();
+        data->cds_Resumo.setSql("SELECT 'UE' CLASSIFICACAO_RASTREABILIDADE, '12' ANOMALIAS, "
+                                "'A' \"status\" FROM DUAL");
+        data->cds_Resumo.open();
+        try {
+            data->CarregaLegendas();
+            ADD_FAILURE() << "key " << key << ": the insert's error was swallowed";
+        } catch (const session::DatabaseError& e) {
+            EXPECT_STREQ(e.what(), "ORA-01653: unable to extend") << "key " << key;
+        }
+        ASSERT_TRUE(trigger.exec("DROP TRIGGER legend_full"));
+    }
 }
 
 TEST_F(R08DataTest, DestinationFilterNarrowsEveryQuery)

@@ -9,8 +9,10 @@
 #include "forms/selectionlist.h"
 #include "lookup/datasetgridmodel.h"
 #include "lookup/pesquisaglobal7report.h"
+#include "lookup/sharedsearchdialogs.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
+#include "session/sessionscope.h"
 #include "session/settingstext.h"
 #include "session/sqlstatement.h"
 

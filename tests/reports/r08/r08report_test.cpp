@@ -7,6 +7,7 @@
 #include "reportengine/pdftarget.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
+#include "session/sessionscope.h"
 #include "session/serverroutines.h"
 #include "session/settingstext.h"
 
@@ -20,8 +21,8 @@ namespace
 TEST(R08Report, TheChamberListOfTwoMainRowsPrintsOnceAndTheLogoLoadsOnce)
 {
     const erpdb::DemoResult& demo = testdemo::plantDay().result;
-    session::TGlobal_Library library;
-    session::Global_Library = &library;
+    session::SessionScope scope;
+    session::TGlobal_Library& library = scope.module();
     library.Connect(session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
     {
         r08::R08Data data(library.DBXConnection());
@@ -87,8 +88,6 @@ TEST(R08Report, TheChamberListOfTwoMainRowsPrintsOnceAndTheLogoLoadsOnce)
             }
         }
     }
-    library.DBXConnection()->close();
-    session::Global_Library = nullptr;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "session/clausulain.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
+#include "session/sessionscope.h"
 #include "session/settingstext.h"
 #include "session/sqlstatement.h"
 #include "smallplant.h"
@@ -34,15 +35,12 @@ class R10Session
 public:
     explicit R10Session(const QByteArray& settings)
     {
-        session::Global_Library = &library;
         library.Connect(session::SettingsText::parse(settings));
         data = std::make_unique<R10Data>(library.DBXConnection());
     }
     ~R10Session()
     {
         data.reset();
-        library.DBXConnection()->close();
-        session::Global_Library = nullptr;
     }
     // Rows of a one-off query on the session's connection, as "a|b" lines ("<null>").
     QStringList lines(const QString& sql, const QVariantMap& binds = {})
@@ -64,7 +62,8 @@ public:
         return out;
     }
 
-    session::TGlobal_Library library;
+    session::SessionScope scope;
+    session::TGlobal_Library& library = scope.module();
     std::unique_ptr<R10Data> data;
 };
 

@@ -122,9 +122,14 @@ TEST_F(R10Form, BadChamberLineStopsBeforeTheLotsWithNoReport)
     form->camaras->memo->setPlainText("3\n7a\n9");
     form->lotes->memo->setPlainText("12");
     QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
-    QTRY_COMPARE(messages.messages.size(), 1);
+    // The guard runs the handler within the click. QTRY_COMPARE would fail only into QTest's
+    // log and end the test as passed.
+    ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0].kind, Kind::Error);
     EXPECT_EQ(messages.messages[0].text, "'7a' is not a valid integer value");
+    ASSERT_TRUE(form->lastAction());
+    EXPECT_EQ(form->lastAction()->outcome, forms::PrintOutcome::BadInput);
+    EXPECT_FALSE(form->lastAction()->failure) << "told once, as bad input, not as a failure";
     EXPECT_EQ(key(2), QStringList({"3"})) << "the values before the bad line stay";
     EXPECT_EQ(key(4), QStringList({"before"})) << "the lots are not reached";
     EXPECT_FALSE(QFile::exists(pdf));
@@ -163,6 +168,8 @@ TEST_F(R10Form, ImprimePrintsWithoutAPreview)
     QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
     watch.stop();
     EXPECT_EQ(previews, 0);
+    ASSERT_TRUE(form->lastAction());
+    EXPECT_EQ(form->lastAction()->outcome, forms::PrintOutcome::Printed);
     EXPECT_TRUE(messages.messages.isEmpty());
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -205,6 +212,9 @@ TEST_F(R10Form, EmptyResultShowsTheMessageAndNothingElse)
         ASSERT_EQ(messages.messages.size(), 1);
         EXPECT_EQ(messages.messages[0].kind, Kind::Information);
         EXPECT_EQ(messages.messages[0].text, "Nenhum Registro de pH Encontrado Nesta Data!");
+        ASSERT_TRUE(form->lastAction());
+        EXPECT_EQ(form->lastAction()->outcome, forms::PrintOutcome::NoData);
+        EXPECT_FALSE(form->lastAction()->failure);
     }
     EXPECT_FALSE(QFile::exists(pdf));
 }

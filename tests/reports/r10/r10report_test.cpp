@@ -8,6 +8,7 @@
 #include "reportengine/pdftarget.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
+#include "session/sessionscope.h"
 #include "session/serverroutines.h"
 #include "session/settingstext.h"
 #include "smallplant.h"
@@ -29,7 +30,6 @@ class R10ReportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        session::Global_Library = &library;
         library.Connect(session::SettingsText::parse(settings()));
         library.DBXConnection()->statementObserver = [this](const QString& sql) {
             if (sql.contains("DELETE VORLA.CLAUSULA_IN")) {
@@ -50,8 +50,6 @@ protected:
     {
         report.reset();
         data.reset();
-        library.DBXConnection()->close();
-        session::Global_Library = nullptr;
     }
     void generate(Document& doc)
     {
@@ -80,7 +78,8 @@ protected:
         return n;
     }
 
-    session::TGlobal_Library library;
+    session::SessionScope scope;
+    session::TGlobal_Library& library = scope.module();
     std::unique_ptr<r10::R10Data> data;
     r10::R10FormState state;
     std::unique_ptr<r10::R10Report> report;

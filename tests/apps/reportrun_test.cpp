@@ -1,0 +1,319 @@
+// rastro-report: its exit codes for every way a run can end, driven through the real R08 form
+// on the demo database, and its refusal of an output that would destroy something.
+#include "reportrun.h"
+
+#include "demodb.h"
+#include "support/testsupport.h"
+
+#include "reports/r08/rmapeamentocamararesfriamentov6.h"
+#include "session/dataset.h"
+#include "session/dbconnection.h"
+#include "session/error.h"
+#include "session/sessionscope.h"
+#include "session/settingstext.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace
+{
+
+// The demo day of the shared test database.
+const char* const kDate = "06/05/2024";
+
+class ReportRunTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // A private copy: a run that wrongly wrote over a database file must not break others.
+        dir = new QTemporaryDir;
+        testdemo::copyTo(dir->filePath("erp"));
+        QFile settings(dir->filePath("settings.txt"));
+        settings.open(QIODevice::WriteOnly);
+        settings.write(testdemo::settings(dir->filePath("erp")));
+        settings.close();
+        session::SessionScope scope;
+        scope.connect(session::SettingsText::parse(testdemo::settings(dir->filePath("erp"))));
+        session::DataSet lines(&scope.connection(),
+                               "SELECT MIN(OC.ID_LINHA_PRODUCAO) AS LINHA "
+                               "FROM VORLA_PEC.LOTE_ABATE L JOIN VORLA_PEC.ORDEM_COMPRA_GADO OC "
+                               "ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO "
+                               "WHERE L.DATA = :DATA");
+        lines.setParam("DATA", QDate(2024, 5, 6));
+        lines.open();
+        line = new QString(lines.field("LINHA").toString());
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        delete line;
+    }
+
+    QString settingsFile() const { return dir->filePath("settings.txt"); }
+
+    QStringList args(const QString& pdf, const QStringList& extra = {}) const
+    {
+        return QStringList{"--settings", settingsFile(), "--report", "R08", "--line",
+                           *line,        "--date",       kDate,      "--pdf",  pdf} +
+               extra;
+    }
+
+    // Runs rastro-report in this process; its standard error in err.
+    int run(const QStringList& arguments, const reportrun::FormHook& hook = {})
+    {
+        testing::internal::CaptureStderr();
+        const int code = reportrun::run(arguments, hook);
+        err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr().c_str());
+        return code;
+    }
+
+    static QTemporaryDir* dir;
+    static QString* line;
+    QTemporaryDir out;
+    QString err;
+};
+
+QTemporaryDir* ReportRunTest::dir = nullptr;
+QString* ReportRunTest::line = nullptr;
+
+// A band handler that throws during the generation, in place of the report's own.
+void throwDuringGeneration(r08::TF_RMapeamentoCamaraResfriamentoV6& form,
+                           std::function<void()> fault)
+{
+    auto& report = form.report().ppRel;
+    report.beforePrint = [original = report.beforePrint, fault] {
+        original();
+        fault();
+    };
+}
+
+TEST_F(ReportRunTest, TheDemoDayIsWritten)
+{
+    const QString pdf = out.filePath("r08.pdf");
+    ASSERT_EQ(run(args(pdf)), reportrun::Written) << err.toStdString();
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5) == "%PDF-");
+}
+
+TEST_F(ReportRunTest, AHandlersOwnErrorEndsWithExitOneAndItsText)
+{
+    const QString pdf = out.filePath("r08.pdf");
+    const int code = run(args(pdf), [](r08::TF_RMapeamentoCamaraResfriamentoV6& form) {
+        throwDuringGeneration(form, [] { throw std::runtime_error("falha no manipulador"); });
+    });
+    EXPECT_EQ(code, reportrun::Failed) << "not a database error";
+    EXPECT_TRUE(err.contains("falha no manipulador")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// The database refuses the legend keys' inserts, as a full tablespace would.
+void refuseLegendKeys(session::DbConnection& connection)
+{
+    QSqlQuery trigger(connection.database());
+    ASSERT_TRUE(trigger.exec(
+        "CREATE TEMP TRIGGER legend_full BEFORE INSERT ON CLAUSULA_IN "
+        "WHEN NEW.CHAVE IN (6, 7) BEGIN "
+        "SELECT RAISE(ABORT, 'ORA-01653: unable to extend table VORLA.CLAUSULA_IN'); END"))
+        << trigger.lastError().text().toStdString();
+}
+
+TEST_F(ReportRunTest, ADatabaseErrorDuringGenerationEndsWithExitFour)
+{
+    const QString pdf = out.filePath("r08.pdf");
+    const int code = run(args(pdf), [](r08::TF_RMapeamentoCamaraResfriamentoV6& form) {
+        refuseLegendKeys(*form.data().cds_Relatorio.connection());
+    });
+    EXPECT_EQ(code, reportrun::DatabaseError);
+    EXPECT_TRUE(err.contains("ORA-01653: unable to extend table VORLA.CLAUSULA_IN"))
+        << err.toStdString();
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(ReportRunTest, AnOutputThatCannotBeWrittenEndsWithExitFive)
+{
+    QTemporaryDir gone;
+    const QString pdf = gone.filePath("r08.pdf");
+    // The folder vanishes after the checks, while the report runs.
+    const int code = run(args(pdf), [&gone](r08::TF_RMapeamentoCamaraResfriamentoV6&) {
+        gone.remove();
+    });
+    EXPECT_EQ(code, reportrun::OutputFailed) << err.toStdString();
+    EXPECT_TRUE(err.contains(pdf)) << err.toStdString();
+}
+
+TEST_F(ReportRunTest, EachWayOfEndingHasItsExitCode)
+{
+    struct Case {
+        const char* name;
+        QStringList extra;
+        int code;
+        const char* stderrHas;
+    };
+    const QList<Case> cases = {
+        {"no data for the lists", {"--destinos", "XX"}, reportrun::NoData,
+         "Nenhum Mapeamento Encontrado Nesta Data! "},
+        {"a lot line that is no number", {"--lotes", "1,x"}, reportrun::BadInput,
+         "'x' is not a valid integer value"},
+        {"a chamber line that is no number", {"--camaras", "1a"}, reportrun::BadInput,
+         "'1a' is not a valid integer value"},
+        {"an unknown option", {"--bogus", "1"}, reportrun::BadInput, "bogus"},
+        {"an option given twice", {"--lotes", "1", "--lotes", "2"}, reportrun::BadInput,
+         "more than once"},
+        {"an option without its value", {"--lotes"}, reportrun::BadInput, "lotes"},
+        {"a stray argument", {"extra"}, reportrun::BadInput, "extra"},
+        {"on/off taking anything else", {"--assinaturas", "sim"}, reportrun::BadInput, "sim"},
+    };
+    for (const Case& c : cases) {
+        const QString pdf = out.filePath("r08.pdf");
+        EXPECT_EQ(run(args(pdf, c.extra)), c.code) << c.name << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains(c.stderrHas)) << c.name << ": " << err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf)) << c.name;
+    }
+    EXPECT_EQ(run(QStringList{"--settings", settingsFile(), "--report", "R08", "--line", "999",
+                              "--date", kDate, "--pdf", out.filePath("r08.pdf")}),
+              reportrun::BadInput);
+    EXPECT_TRUE(err.contains("unknown production line '999'")) << err.toStdString();
+}
+
+TEST_F(ReportRunTest, SettingsThatCannotWorkEndWithExitTwoAndARefusedLoginWithFour)
+{
+    const QString folder = dir->filePath("erp");
+    struct Case {
+        const char* name;
+        QByteArray settings;
+        int code;
+    };
+    const QList<Case> cases = {
+        {"a role password that cannot be spliced",
+         testdemo::settings(folder, "ROLE PASSWORD=a b\r\n"), reportrun::BadInput},
+        {"an empty SERVER NAME", testdemo::settings(folder, "SERVER NAME=\r\n"),
+         reportrun::BadInput},
+        {"a wrong password", testdemo::settings(folder, "PASSWORD=errada\r\n"),
+         reportrun::DatabaseError},
+    };
+    for (const Case& c : cases) {
+        QFile file(out.filePath("settings.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.settings);
+        file.close();
+        QStringList a = args(out.filePath("r08.pdf"));
+        a[1] = file.fileName();
+        EXPECT_EQ(run(a), c.code) << c.name << ": " << err.toStdString();
+        EXPECT_FALSE(QFile::exists(out.filePath("r08.pdf"))) << c.name;
+    }
+    QStringList a = args(out.filePath("r08.pdf"));
+    a[1] = out.filePath("missing.txt");
+    EXPECT_EQ(run(a), reportrun::BadInput);
+}
+
+QByteArray sha256(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&f);
+    return hash.result().toHex();
+}
+
+// What a path is now: its type and inode, and for a regular file its content's hash.
+QString fingerprint(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+        return QStringLiteral("missing");
+    }
+    QString print = QStringLiteral("mode %1 inode %2 rdev %3")
+                        .arg(st.st_mode, 0, 8)
+                        .arg(st.st_ino)
+                        .arg(st.st_rdev);
+    if (S_ISREG(st.st_mode)) {
+        print += QStringLiteral(" sha256 ") + QString::fromLatin1(sha256(path));
+    }
+    return print;
+}
+
+TEST_F(ReportRunTest, AnOutputThatWouldDestroySomethingIsRefusedAndLeftUntouched)
+{
+    const QString db = dir->filePath("erp/VORLA_PEC.db");
+    ASSERT_TRUE(QFile::exists(db));
+    const QString fifo = out.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = out.filePath("link.pdf");
+    ASSERT_TRUE(QFile::link(db, link));
+    const QString hardLink = out.filePath("hard.pdf");
+    ASSERT_EQ(::link(QFile::encodeName(dir->filePath("erp/SYS.db")).constData(),
+                     QFile::encodeName(hardLink).constData()),
+              0);
+    // A device of our own, made like /dev/null: the real one is never put at risk.
+    const QString device = out.filePath("null");
+    const bool haveDevice =
+        ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+
+    const QString cwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir->filePath("erp")));
+    struct Case {
+        const char* name;
+        QString pdf;
+        const char* says;
+    };
+    QList<Case> cases = {
+        {"a database file", db, "an input of this run"},
+        {"a database file by a relative path", "VORLA_PEC.db", "an input of this run"},
+        {"a database file by a roundabout relative path", "../erp/./VORLA_FIS.db",
+         "an input of this run"},
+        {"a link to a database file", link, "an input of this run"},
+        {"a second name (hard link) of the system file", hardLink, "an input of this run"},
+        {"the settings file", settingsFile(), "an input of this run"},
+        {"a folder", out.path(), "is a folder"},
+        {"a FIFO", fifo, "not a regular file"},
+    };
+    if (haveDevice) {
+        cases.append({"a device", device, "not a regular file"});
+    }
+    for (const Case& c : cases) {
+        const QString before = fingerprint(c.pdf);
+        const QString databaseBefore = fingerprint(db);
+        EXPECT_EQ(run(args(c.pdf)), reportrun::BadInput) << c.name;
+        EXPECT_TRUE(err.contains(c.says)) << c.name << ": " << err.toStdString();
+        EXPECT_EQ(fingerprint(c.pdf).toStdString(), before.toStdString()) << c.name << " was changed";
+        EXPECT_EQ(fingerprint(db).toStdString(), databaseBefore.toStdString()) << c.name;
+    }
+    QDir::setCurrent(cwd);
+    if (!haveDevice) {
+        GTEST_SKIP() << "the device case needs the right to make a device node";
+    }
+}
+
+// The real program: --help is not an error.
+TEST(ReportRunProgram, HelpPrintsTheUsageAndExitsZero)
+{
+    QProcess tool;
+    tool.start(testsupport::buildPath("rastro-report"), {"--help"});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), 0);
+    const QString help = QString::fromLocal8Bit(tool.readAllStandardOutput());
+    for (const char* text : {"--settings", "--pdf", "--conforme-para", "Exit codes", "  5  "}) {
+        EXPECT_TRUE(help.contains(text)) << text << " missing from:\n" << help.toStdString();
+    }
+}
+
+} // namespace
