@@ -16,6 +16,9 @@ namespace
 constexpr int kSideA = 0;
 constexpr int kSideB = 1;
 constexpr int kPlantedAnimals = 14;
+// On the demo line the side-B chamber also takes side B of the first animal of each of the
+// first lots, so that its opening names more lots than one row of the lot grid holds.
+constexpr int kLotsIntoSideBChamber = 12;
 
 const Destination& destination(int id)
 {
@@ -155,9 +158,11 @@ void plantedAnomalies(int position, QVector<Anomaly>& out)
     case 3:
         out.push_back({"DIF", "NE", kSideB, 4});
         break; // order 5
-    case 4:
+    case 4: // order 7: does not disqualify; side B: two reasons at the pH point
         out.push_back({"CAM", "NR", kSideA, 2});
-        break; // order 7: does not disqualify
+        out.push_back({"PH", "NE", kSideB, 9});
+        out.push_back({"PH", "NE", kSideB, 16});
+        break;
     case 5:
         out.push_back({"DEP", "NE", kSideB, 9});
         break; // order 10
@@ -376,6 +381,16 @@ void DemoWriter::LineDay::hangHalves()
     const int aCount = plan_.aChambers.size();
     const int bOnlyNeighbour = plan_.bOnlyChamber >= 0 ? plan_.aChambers.last() : -1;
     QVector<int> chamberA(animals_), chamberB(animals_, -1), railA(animals_), railB(animals_, -1);
+    QVector<bool> lotSample(animals_, false);
+    if (plan_.demo && plan_.bOnlyChamber >= 0) {
+        int first = 0;
+        for (int i = 0; i < lots_.size() && i < kLotsIntoSideBChamber; ++i) {
+            if (first < regularAnimals) {
+                lotSample[first] = true;
+            }
+            first += lots_[i].size;
+        }
+    }
     QHash<int, int> animalsIn;
     for (int pos = 0; pos < animals_; ++pos) {
         if (plan_.demo && pos == animals_ - 1) {
@@ -393,6 +408,13 @@ void DemoWriter::LineDay::hangHalves()
         }
         if (chamberB[pos] >= 0) {
             railB[pos] = rng_.below(chambers[chamberB[pos]].addresses.size());
+        }
+        // After the draws, so that the rest of the day is drawn as without the samples.
+        if (lotSample[pos] && chamberB[pos] != plan_.bOnlyChamber) {
+            if (railB[pos] < 0) {
+                railB[pos] = pos % chambers[plan_.bOnlyChamber].addresses.size();
+            }
+            chamberB[pos] = plan_.bOnlyChamber;
         }
         ++animalsIn[chamberA[pos]];
         if (chamberB[pos] >= 0 && chamberB[pos] != chamberA[pos]) {
