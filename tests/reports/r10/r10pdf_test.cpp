@@ -134,6 +134,7 @@ struct Half {
 
 struct Section {
     int firstPage = 0;
+    double headerTop = 0; // mm from the page's top
     QString chamber, maturation, closed, opened, collectStart, collectEnd, hours, heads;
     QStringList lots;
     std::vector<Half> halves;
@@ -290,6 +291,7 @@ Printed readReport(const QString& pdf)
                 const double t = w.y - 5.8;
                 Section s;
                 s.firstPage = p;
+                s.headerTop = t;
                 s.chamber = textIn(page, m + 17.5, t + 0.8, 79.4);
                 s.maturation = textIn(page, m + 244.5, t + 0.5, 38.6);
                 s.closed = textIn(page, m + 27.3, t + 5.8, 40.5);
@@ -346,7 +348,9 @@ QString hours(const QString& opened, const QString& closed)
         return t;
     };
     const qint64 minutes = at(opened).secsTo(at(closed)) / 60;
-    return QString("%1:%2").arg(minutes / 60, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
+    return QString("%1:%2")
+        .arg(minutes / 60, 2, 10, QChar('0'))
+        .arg(minutes % 60, 2, 10, QChar('0'));
 }
 
 QString decimal(double v)
@@ -390,10 +394,9 @@ public:
         // By the pH destination; byFinal: by the final one, as the totals count.
         bool passes(const Reading& r, bool byFinal = false) const
         {
-            const bool situation = situacao == 2 ||
-                                   (situacao == 0 && r.classification == "EX") ||
-                                   (situacao == 1 && r.classification != "EX" &&
-                                    r.classification != "<null>");
+            const bool situation =
+                situacao == 2 || (situacao == 0 && r.classification == "EX") ||
+                (situacao == 1 && r.classification != "EX" && r.classification != "<null>");
             const QString& destination = byFinal ? r.finalDestination : r.destination;
             return situation && !destination.isEmpty() &&
                    (destinations.isEmpty() || destinations.contains(destination)) &&
@@ -407,9 +410,8 @@ public:
     {
         std::vector<Opening> out;
         for (const Opening& o : openings) {
-            if (std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
-                    return r.opening == o.id && f.passes(r);
-                })) {
+            if (std::any_of(readings.begin(), readings.end(),
+                            [&](const Reading& r) { return r.opening == o.id && f.passes(r); })) {
                 out.push_back(o);
             }
         }
@@ -457,8 +459,8 @@ public:
         std::vector<Half> out;
         for (const Reading* r : of(opening, f)) {
             if (r->typified) {
-                out.push_back({r->lot, r->seq, r->side, r->destination, r->sisbov, r->ph,
-                               r->status, r->reasons});
+                out.push_back({r->lot, r->seq, r->side, r->destination, r->sisbov, r->ph, r->status,
+                               r->reasons});
             }
         }
         std::sort(out.begin(), out.end(), [](const Half& a, const Half& b) {
@@ -565,10 +567,9 @@ private:
             openings.push_back({c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7] == "1"});
         }
         for (const QString& row : testsupport::queryLines(
-                 c,
-                 "SELECT ID_DESTINO_ABATE, SIGLA, DESCRICAO, CLASSIFICACAO_RASTREABILIDADE,\n"
-                 "       MINIMO_PH, LIMITE_PH, MINIMO_PH_MATURADO, LIMITE_PH_MATURADO\n"
-                 "  FROM VORLA_PEC.DESTINO_ABATE")) {
+                 c, "SELECT ID_DESTINO_ABATE, SIGLA, DESCRICAO, CLASSIFICACAO_RASTREABILIDADE,\n"
+                    "       MINIMO_PH, LIMITE_PH, MINIMO_PH_MATURADO, LIMITE_PH_MATURADO\n"
+                    "  FROM VORLA_PEC.DESTINO_ABATE")) {
             const QStringList c = row.split('|');
             const auto bound = [](const QString& v) {
                 return v == "<null>" ? QString() : decimal(v.toDouble());
@@ -640,8 +641,10 @@ private:
                  "  LEFT JOIN VORLA_PEC.DESTINO_ABATE DPH\n"
                  "    ON DPH.ID_DESTINO_ABATE = COALESCE(R.PROCEDENCIA_PH, L.ID_DESTINO_ABATE)\n"
                  "  LEFT JOIN VORLA_PEC.DESTINO_ABATE DFIN\n"
-                 "    ON DFIN.ID_DESTINO_ABATE = COALESCE(R.PROCEDENCIA_FINAL, L.ID_DESTINO_ABATE)\n"
-                 "  LEFT JOIN VORLA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = R.ID_TIPIFICACAO\n"
+                 "    ON DFIN.ID_DESTINO_ABATE = COALESCE(R.PROCEDENCIA_FINAL, "
+                 "L.ID_DESTINO_ABATE)\n"
+                 "  LEFT JOIN VORLA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = "
+                 "R.ID_TIPIFICACAO\n"
                  "  LEFT JOIN VORLA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = R.CODIGO_EMPRESA\n"
                  "  LEFT JOIN VORLA_PEC.DIA D ON D.ID_DIA = R.ID_DIA\n"
                  " WHERE H.ID_LINHA_PRODUCAO = :LINHA AND H.DATA_ABATE = :DATA\n"
@@ -911,10 +914,20 @@ TEST_F(R10Pdf, SituationAndListsChooseTheHalvesAndTheHeaderSaysSo)
         QString destinos, lotes, camaras; // as the header prints them
     } cases[] = {
         {"Todas", {}, {}, "Todas", "<Todas>", "<Todas>", "<Todas>"},
-        {"Conforme", {{}, "15/12/2026", {}, {}, {}, 0}, {0}, "Conforme", "<Todas>", "<Todas>",
+        {"Conforme",
+         {{}, "15/12/2026", {}, {}, {}, 0},
+         {0},
+         "Conforme",
+         "<Todas>",
+         "<Todas>",
          "<Todas>"},
-        {"Não Conforme", {{}, "15/12/2026", {}, {}, {}, 1}, {1}, "Não Conforme", "<Todas>",
-         "<Todas>", "<Todas>"},
+        {"Não Conforme",
+         {{}, "15/12/2026", {}, {}, {}, 1},
+         {1},
+         "Não Conforme",
+         "<Todas>",
+         "<Todas>",
+         "<Todas>"},
         {"lists",
          {{}, "15/12/2026", sample.destination + ",XX", sample.lot + ",999", sample.chamberCode, 2},
          {2, {sample.destination, "XX"}, {sample.lot, "999"}, {sample.chamberCode}},
@@ -952,15 +965,17 @@ TEST_F(R10Pdf, SituationAndListsChooseTheHalvesAndTheHeaderSaysSo)
 
 TEST_F(R10Pdf, EmissionDateFollowsTheLinesCompany)
 {
-    const QString setting = "SELECT NVL(P.DATA_EMISSAO_RELATORIO, 0)\n"
-                            "  FROM VORLA_PCP.LINHA_PRODUCAO L\n"
-                            "  LEFT JOIN VORLA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = L.CODIGO_EMPRESA\n"
-                            " WHERE L.ID_LINHA_PRODUCAO = :LINHA";
+    const QString setting =
+        "SELECT NVL(P.DATA_EMISSAO_RELATORIO, 0)\n"
+        "  FROM VORLA_PCP.LINHA_PRODUCAO L\n"
+        "  LEFT JOIN VORLA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = L.CODIGO_EMPRESA\n"
+        " WHERE L.ID_LINHA_PRODUCAO = :LINHA";
     const QString today = QDate::currentDate().toString("dd/MM/yyyy");
     for (const QString& line : {demoLine(), QString("6")}) {
         SCOPED_TRACE(line.toStdString());
         const bool on = db(setting, {{"LINHA", line.toDouble()}}).value(0) == "1";
-        EXPECT_EQ(on, line == demoLine()) << "the demo line's company prints the date, line 6's not";
+        EXPECT_EQ(on, line == demoLine())
+            << "the demo line's company prints the date, line 6's not";
         ASSERT_EQ(render({line}), Written);
         ASSERT_GE(report.pages.size(), 2u);
         for (const Page& page : report.pages) {
@@ -972,9 +987,10 @@ TEST_F(R10Pdf, EmissionDateFollowsTheLinesCompany)
     }
 }
 
-// The share of a rectangle's pixels (mm on the page) that pass a test.
+// The pixels of a rectangle (mm on the page) by colour: fill shares, text counts.
 struct Sample {
-    double red = 0, white = 0, dark = 0;
+    double red = 0, white = 0; // shares of the rectangle
+    int whitePixels = 0, darkPixels = 0;
 };
 Sample sample(const QImage& image, const QRectF& mm)
 {
@@ -986,13 +1002,12 @@ Sample sample(const QImage& image, const QRectF& mm)
             const QRgb c = image.pixel(x, y);
             ++n;
             s.red += qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
-            s.white += qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
-            s.dark += qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90;
+            s.whitePixels += qRed(c) > 200 && qGreen(c) > 200 && qBlue(c) > 200;
+            s.darkPixels += qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90;
         }
     }
     s.red /= n;
-    s.white /= n;
-    s.dark /= n;
+    s.white = double(s.whitePixels) / n;
     return s;
 }
 
@@ -1035,12 +1050,12 @@ TEST_F(R10Pdf, ReasonsPaintTheStatusCellRedWithWhiteTextAndTheNextRowStaysWhite)
     };
     const Sample r = sample(image, cell(*red));
     EXPECT_GT(r.red, 0.5) << "red fill";
-    EXPECT_GT(r.white, 0.01) << "white text";
-    EXPECT_EQ(r.dark, 0) << "no black text";
+    EXPECT_GT(r.whitePixels, 10) << "white text";
+    EXPECT_EQ(r.darkPixels, 0) << "no black text";
     const Sample w = sample(image, cell(*next));
     EXPECT_EQ(w.red, 0) << "the next row is not red";
     EXPECT_GT(w.white, 0.5) << "white fill";
-    EXPECT_GT(w.dark, 0.01) << "black text";
+    EXPECT_GT(w.darkPixels, 10) << "black text";
 }
 
 // A phrase printed on one line: the left and right edges of its words and their top (mm).
@@ -1142,6 +1157,39 @@ TEST_F(R10Pdf, HeaderAndFooterTextsStandAtTheirPlaces)
         }
     }
     EXPECT_NEAR(right, m + 271.5, kTolerance);
+}
+
+TEST_F(R10Pdf, LotGridWrapsPastSevenLots)
+{
+    ASSERT_EQ(render({}), Written);
+    const Day& d = day(demoLine());
+    const std::vector<Opening> openings = d.printed({});
+    ASSERT_EQ(report.sections.size(), openings.size());
+    size_t k = 0;
+    while (k < openings.size() && d.lots(openings[k].id, {}).size() <= 7) {
+        ++k;
+    }
+    ASSERT_LT(k, openings.size()) << "an opening of the demo day holds more than seven lots";
+    const QStringList lots = d.lots(openings[k].id, {});
+    const Section& s = report.sections[k];
+    const Page& page = report.pages[size_t(s.firstPage)];
+    // Seven cells of 5.588 mm a row from 3.81 mm into the block at 231.5, 16.4; rows of 4.8 mm;
+    // each number right-aligned in 3.2 mm from 0.8 mm into its cell.
+    for (int i = 0; i < lots.size(); ++i) {
+        const double top = s.headerTop + 16.4 + 0.8 + 4.8 * (i / 7);
+        const double right = kMargin + 231.5 + 3.81 + 5.588 * (i % 7) + 0.8 + 3.2;
+        const bool found = std::any_of(page.begin(), page.end(), [&](const Word& w) {
+            return w.text == lots[i] && std::abs(w.y - top) <= kTolerance &&
+                   std::abs(w.r - right) <= kTolerance;
+        });
+        EXPECT_TRUE(found) << "lot " << lots[i].toStdString() << " in row " << i / 7 + 1
+                           << ", column " << i % 7 + 1;
+    }
+    // The header grows with the grid and the list starts under it.
+    const int rows = int(lots.size() + 6) / 7;
+    const Word* seq = findWord(page, "Seq.");
+    ASSERT_TRUE(seq);
+    EXPECT_NEAR(seq->y, s.headerTop + std::max(21.7, 16.4 + 4.8 * rows) + 3.7, kTolerance);
 }
 
 TEST_F(R10Pdf, BadListLineAndNoDataEndWithTheirOutcomes)
