@@ -390,7 +390,7 @@ public:
     // Halves that pass the situation (0 "Conforme", 1 "Não Conforme", 2 "Todas") and the lists.
     struct Filter {
         int situacao = 2;
-        QStringList destinations, lots, chambers;
+        QStringList destinations{}, lots{}, chambers{};
         // By the pH destination; byFinal: by the final one, as the totals count.
         bool passes(const Reading& r, bool byFinal = false) const
         {
@@ -689,11 +689,10 @@ private:
 // --- the runs ------------------------------------------------------------------------------
 
 struct Ask {
-    QString line;
+    QString line{};
     QString date = "15/12/2026";
-    QString destinos, lotes, camaras;
+    QString destinos{}, lotes{}, camaras{};
     int situacao = 2;
-    QString settings; // the settings file; the demo's when empty
 };
 
 class R10Pdf : public ::testing::Test
@@ -745,7 +744,7 @@ protected:
             run.line = demoLine();
         }
         pdf = dir->filePath(QStringLiteral("r10-%1.pdf").arg(++runs));
-        QFile file(run.settings.isEmpty() ? dir->filePath("settings.txt") : run.settings);
+        QFile file(dir->filePath("settings.txt"));
         file.open(QIODevice::ReadOnly);
         session::SessionScope scope(lookup::sharedSearchDialogs());
         scope.connect(session::SettingsText::parse(file.readAll()));
