@@ -6,13 +6,16 @@
 #include "lookup/sharedsearchdialogs.h"
 #include "reportengine/pdftarget.h"
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
+#include "reports/r10/rmaparegistrophv6.h"
 #include "session/dbconnection.h"
 #include "session/error.h"
 #include "session/guard.h"
 #include "session/sessionscope.h"
 #include "session/settingstext.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCommandLineParser>
@@ -38,14 +41,18 @@ namespace
 const char* const kUsage =
     "usage: rastro-report --settings FILE --report R08 --line ID --date DD/MM/YYYY\n"
     "                     [--destinos A,B] [--lotes 1,2] [--camaras 3,4]\n"
-    "                     [--conforme-para on|off] [--assinaturas on|off] --pdf OUT.pdf\n";
+    "                     [--conforme-para on|off] [--assinaturas on|off] --pdf OUT.pdf\n"
+    "       rastro-report --settings FILE --report R10 --line ID --date DD/MM/YYYY\n"
+    "                     [--destinos A,B] [--lotes 1,2] [--camaras 3,4]\n"
+    "                     [--situacao 0|1|2] --pdf OUT.pdf\n";
 
 const char* const kExitCodes =
     "Exit codes:\n"
     "  0  the PDF is written (its path goes to standard output)\n"
     "  1  any other failure (a report handler's error, a cancelled report)\n"
-    "  2  bad input: an argument, the settings, the output file, a list value that is\n"
-    "     not a whole number, an unknown production line\n"
+    "  2  bad input: an argument (an option of the other report too), the settings,\n"
+    "     the output file, a list value that is not a whole number, an unknown\n"
+    "     production line\n"
     "  3  nothing to report for the line, date and lists\n"
     "  4  a database error\n"
     "  5  the finished report could not be written (a full disk, say)\n";
@@ -76,8 +83,11 @@ public:
 struct Options {
     bool help = false;
     QString settings, report, line, date, destinos, lotes, camaras, pdf;
+    // R08's check boxes.
     bool conformePara = true;
     bool assinaturas = false;
+    // R10's situation: 0 "Conforme", 1 "Não Conforme", 2 "Todas".
+    int situacao = 2;
 };
 
 bool onOff(const QString& option, const QString& value)
@@ -97,7 +107,7 @@ struct Parser {
     QCommandLineOption settings{QStringLiteral("settings"),
                                 QStringLiteral("The host's settings text (KEY=VALUE lines)."),
                                 QStringLiteral("FILE")};
-    QCommandLineOption report{QStringLiteral("report"), QStringLiteral("The report: R08."),
+    QCommandLineOption report{QStringLiteral("report"), QStringLiteral("The report: R08 or R10."),
                               QStringLiteral("NAME")};
     QCommandLineOption line{QStringLiteral("line"), QStringLiteral("The production line's id."),
                             QStringLiteral("ID")};
@@ -112,12 +122,17 @@ struct Parser {
     QCommandLineOption camaras{QStringLiteral("camaras"),
                                QStringLiteral("Chamber codes, separated by commas."),
                                QStringLiteral("3,4")};
-    QCommandLineOption conformePara{QStringLiteral("conforme-para"),
-                                    QStringLiteral("Show the \"Conforme Para\" columns (on)."),
-                                    QStringLiteral("on|off")};
+    QCommandLineOption conformePara{
+        QStringLiteral("conforme-para"),
+        QStringLiteral("R08: show the \"Conforme Para\" columns (on)."), QStringLiteral("on|off")};
     QCommandLineOption assinaturas{QStringLiteral("assinaturas"),
-                                   QStringLiteral("Show the signature lines (off)."),
+                                   QStringLiteral("R08: show the signature lines (off)."),
                                    QStringLiteral("on|off")};
+    QCommandLineOption situacao{
+        QStringLiteral("situacao"),
+        QStringLiteral("R10: the situation, 0 \"Conforme\", 1 \"Não Conforme\" or 2 "
+                       "\"Todas\" (2)."),
+        QStringLiteral("0|1|2")};
     QCommandLineOption pdf{QStringLiteral("pdf"),
                            QStringLiteral("The PDF to write; written only when complete."),
                            QStringLiteral("OUT.pdf")};
@@ -128,7 +143,7 @@ struct Parser {
             QStringLiteral("Runs a report's parameter form without a user and writes the report "
                            "to a PDF."));
         parser.addOptions({settings, report, line, date, destinos, lotes, camaras, conformePara,
-                           assinaturas, pdf});
+                           assinaturas, situacao, pdf});
     }
 };
 
@@ -172,15 +187,38 @@ Options parse(const QStringList& args)
     o.destinos = value(p.destinos, false);
     o.lotes = value(p.lotes, false);
     o.camaras = value(p.camaras, false);
+    if (o.report != QLatin1String("R08") && o.report != QLatin1String("R10")) {
+        throw BadInputError{
+            QStringLiteral("unknown report '%1' (this tool runs R08 and R10)").arg(o.report)};
+    }
+    // An option of the other report would be silently ignored: refused instead.
+    const bool r08 = o.report == QLatin1String("R08");
+    for (const QCommandLineOption* option :
+         {&p.conformePara, &p.assinaturas, &p.situacao}) {
+        const bool ofR08 = option != &p.situacao;
+        if (p.parser.isSet(*option) && ofR08 != r08) {
+            throw BadInputError{QStringLiteral("--%1 is an option of %2, not of %3")
+                                    .arg(option->names().constFirst(),
+                                         ofR08 ? QStringLiteral("R08") : QStringLiteral("R10"),
+                                         o.report),
+                                true};
+        }
+    }
     if (p.parser.isSet(p.conformePara)) {
         o.conformePara = onOff(QStringLiteral("conforme-para"), value(p.conformePara, false));
     }
     if (p.parser.isSet(p.assinaturas)) {
         o.assinaturas = onOff(QStringLiteral("assinaturas"), value(p.assinaturas, false));
     }
-    if (o.report != QLatin1String("R08")) {
-        throw BadInputError{
-            QStringLiteral("unknown report '%1' (this tool runs R08)").arg(o.report)};
+    if (p.parser.isSet(p.situacao)) {
+        const QString situacao = value(p.situacao, false);
+        const int index = QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}
+                              .indexOf(situacao);
+        if (index < 0) {
+            throw BadInputError{
+                QStringLiteral("--situacao takes 0, 1 or 2, not '%1'").arg(situacao), true};
+        }
+        o.situacao = index;
     }
     if (!QDate::fromString(o.date, QStringLiteral("dd/MM/yyyy")).isValid()) {
         throw BadInputError{QStringLiteral("--date takes a date DD/MM/YYYY, not '%1'").arg(o.date)};
@@ -272,34 +310,32 @@ QString lines(const QString& commaList)
     return commaList.split(u',').join(u'\n');
 }
 
-// Fills in R08's form as a user would and clicks "&Imprime"; the form's print action goes
-// through the frame's guard, which shows any failure's text (on standard error here).
-int runR08(const Options& o, session::DbConnection& connection, const FormHook& beforePrint)
+// Fills in the controls both report forms share as a user would, lets fillOwn set the
+// report's own, and clicks "&Imprime"; the form's print action goes through the frame's guard,
+// which shows any failure's text (on standard error here). The outcome comes from the form,
+// never from the text of a message.
+int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& controls,
+                 const Options& o, const std::function<void()>& fillOwn)
 {
-    r08::TF_RMapeamentoCamaraResfriamentoV6 form(connection);
     form.show(); // shows the form as the launcher would: today's date, the line list
     QApplication::processEvents();
     if (form.openFailure()) {
         return exitCodeFor(form.openFailure());
     }
-    const int index = form.DBLookupComboBoxLinha->findData(o.line.toDouble());
+    const int index = controls.DBLookupComboBoxLinha->findData(o.line.toDouble());
     if (index < 0) {
         throw BadInputError{QStringLiteral("unknown production line '%1'").arg(o.line)};
     }
-    form.DBLookupComboBoxLinha->setCurrentIndex(index);
-    form.cxDateEditDataAbate->setText(o.date);
-    form.edtDestinos()->setPlainText(lines(o.destinos));
-    form.edtLote()->setPlainText(lines(o.lotes));
-    form.edtCamara()->setPlainText(lines(o.camaras));
-    for (forms::SelectionList* list : {form.destinos, form.lotes, form.camaras}) {
+    controls.DBLookupComboBoxLinha->setCurrentIndex(index);
+    controls.cxDateEditDataAbate->setText(o.date);
+    controls.destinos->memo->setPlainText(lines(o.destinos));
+    controls.lotes->memo->setPlainText(lines(o.lotes));
+    controls.camaras->memo->setPlainText(lines(o.camaras));
+    for (forms::SelectionList* list : {controls.destinos, controls.lotes, controls.camaras}) {
         list->exitHandler();
     }
-    form.chkExibirConformePara->setChecked(o.conformePara);
-    form.chkExibirAssinatura->setChecked(o.assinaturas);
     form.printTarget = [&o] { return std::make_unique<reportengine::PdfTarget>(o.pdf); };
-    if (beforePrint) {
-        beforePrint(form);
-    }
+    fillOwn();
 
     form.B_Imprime->click();
     const std::optional<forms::ActionResult>& result = form.lastAction();
@@ -325,9 +361,35 @@ int runR08(const Options& o, session::DbConnection& connection, const FormHook& 
     return Failed;
 }
 
-} // namespace
+int runR08(const Options& o, session::DbConnection& connection, const FormHook& beforePrint)
+{
+    r08::TF_RMapeamentoCamaraResfriamentoV6 form(connection);
+    return fillAndPrint(form, form, o, [&] {
+        form.chkExibirConformePara->setChecked(o.conformePara);
+        form.chkExibirAssinatura->setChecked(o.assinaturas);
+        if (beforePrint) {
+            beforePrint(form);
+        }
+    });
+}
 
-int run(const QStringList& arguments, const FormHook& beforePrint)
+int runR10(const Options& o, session::DbConnection& connection, const R10FormHook& beforePrint)
+{
+    r10::TF_RMapaRegistroPHV6 form(connection);
+    return fillAndPrint(form, form, o, [&] {
+        form.situacoes->button(o.situacao)->click();
+        if (beforePrint) {
+            beforePrint(form);
+        }
+    });
+}
+
+struct Hooks {
+    FormHook r08;
+    R10FormHook r10;
+};
+
+int runReport(const QStringList& arguments, const Hooks& hooks)
 {
     StderrMessages messages;
     try {
@@ -341,7 +403,10 @@ int run(const QStringList& arguments, const FormHook& beforePrint)
                                      session::databaseFiles(settings.value(session::kServerName)));
         session::SessionScope scope(lookup::sharedSearchDialogs());
         scope.connect(settings);
-        return runR08(options, scope.connection(), beforePrint);
+        if (options.report == QLatin1String("R10")) {
+            return runR10(options, scope.connection(), hooks.r10);
+        }
+        return runR08(options, scope.connection(), hooks.r08);
     } catch (const BadInputError& e) {
         say(e.text);
         if (e.showUsage) {
@@ -353,6 +418,18 @@ int run(const QStringList& arguments, const FormHook& beforePrint)
         say(session::errorText(failure));
         return exitCodeFor(failure);
     }
+}
+
+} // namespace
+
+int run(const QStringList& arguments, const FormHook& beforePrint)
+{
+    return runReport(arguments, Hooks{beforePrint, {}});
+}
+
+int run(const QStringList& arguments, const R10FormHook& beforePrint)
+{
+    return runReport(arguments, Hooks{{}, beforePrint});
 }
 
 } // namespace reportrun

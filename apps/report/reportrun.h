@@ -10,6 +10,11 @@ namespace r08
 class TF_RMapeamentoCamaraResfriamentoV6;
 }
 
+namespace r10
+{
+class TF_RMapaRegistroPHV6;
+}
+
 namespace reportrun
 {
 
@@ -23,11 +28,14 @@ enum Exit {
     OutputFailed = 5   // the finished report could not be written (a full disk, say)
 };
 
-// Runs on the filled-in form just before "&Imprime" is clicked (tests put faults in place).
+// Runs on the filled-in form just before "&Imprime" is clicked (tests put faults in place);
+// only the hook of the report that runs is called.
 using FormHook = std::function<void(r08::TF_RMapeamentoCamaraResfriamentoV6&)>;
+using R10FormHook = std::function<void(r10::TF_RMapaRegistroPHV6&)>;
 
 // Runs one report as the command line asks (arguments without the program name); the form's
 // messages go to standard error, the written PDF's path to standard output.
 int run(const QStringList& arguments, const FormHook& beforePrint = {});
+int run(const QStringList& arguments, const R10FormHook& beforePrint);
 
 } // namespace reportrun

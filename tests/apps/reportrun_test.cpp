@@ -1,5 +1,5 @@
-// rastro-report: its exit codes for every way a run can end, driven through the real R08 form
-// on the demo database, and its refusal of an output that would destroy something.
+// rastro-report: its exit codes for every way a run can end, driven through the real R08 and
+// R10 forms on the demo database, and its refusal of an output that would destroy something.
 #include "reportrun.h"
 
 #include "demodb.h"
@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -68,7 +69,12 @@ protected:
 
     QStringList args(const QString& pdf, const QStringList& extra = {}) const
     {
-        return QStringList{"--settings", settingsFile(), "--report", "R08", "--line",
+        return argsFor("R08", pdf, extra);
+    }
+    QStringList argsFor(const QString& report, const QString& pdf,
+                        const QStringList& extra = {}) const
+    {
+        return QStringList{"--settings", settingsFile(), "--report", report, "--line",
                            *line,        "--date",       kDate,      "--pdf",  pdf} +
                extra;
     }
@@ -191,6 +197,98 @@ TEST_F(ReportRunTest, EachWayOfEndingHasItsExitCode)
     EXPECT_TRUE(err.contains("unknown production line '999'")) << err.toStdString();
 }
 
+// The text pdftotext finds in pdf, laid out as on the page.
+QString pdfText(const QString& pdf)
+{
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    text.waitForFinished(60000);
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// Each option belongs to one report: the other's is refused, not silently dropped; R10's
+// form ends each run as R08's does.
+TEST_F(ReportRunTest, R10EndsEachWayWithItsExitCodeAndRefusesR08sOptions)
+{
+    struct Case {
+        const char* name;
+        const char* report;
+        QStringList extra;
+        int code;
+        const char* stderrHas;
+    };
+    const QList<Case> cases = {
+        {"R08's columns option for R10", "R10", {"--conforme-para", "on"}, reportrun::BadInput,
+         "--conforme-para is an option of R08, not of R10"},
+        {"R08's signatures option for R10", "R10", {"--assinaturas", "off"},
+         reportrun::BadInput, "--assinaturas is an option of R08, not of R10"},
+        {"R10's situation for R08", "R08", {"--situacao", "1"}, reportrun::BadInput,
+         "--situacao is an option of R10, not of R08"},
+        {"a situation past the last", "R10", {"--situacao", "3"}, reportrun::BadInput,
+         "--situacao takes 0, 1 or 2, not '3'"},
+        {"a situation by its caption", "R10", {"--situacao", "Todas"}, reportrun::BadInput,
+         "not 'Todas'"},
+        {"a situation with a blank", "R10", {"--situacao", " 1"}, reportrun::BadInput,
+         "not ' 1'"},
+        {"an empty situation", "R10", {"--situacao", ""}, reportrun::BadInput, "not ''"},
+        {"a situation given twice", "R10", {"--situacao", "1", "--situacao", "2"},
+         reportrun::BadInput, "more than once"},
+        {"a lot line that is no number", "R10", {"--lotes", "1,x"}, reportrun::BadInput,
+         "'x' is not a valid integer value"},
+        {"a chamber line that is no number", "R10", {"--camaras", "3,,1a"},
+         reportrun::BadInput, "'1a' is not a valid integer value"},
+        {"no data for the lists", "R10", {"--destinos", "XX"}, reportrun::NoData,
+         "Nenhum Registro de pH Encontrado Nesta Data!"},
+        {"a chamber without halves, situation 0", "R10",
+         {"--camaras", "999", "--situacao", "0"}, reportrun::NoData,
+         "Nenhum Registro de pH Encontrado Nesta Data!"},
+        {"a report the tool does not run", "R09", {}, reportrun::BadInput,
+         "unknown report 'R09'"},
+    };
+    for (const Case& c : cases) {
+        const QString pdf = out.filePath("r10.pdf");
+        EXPECT_EQ(run(argsFor(c.report, pdf, c.extra)), c.code)
+            << c.name << ": " << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.stderrHas)))
+            << c.name << ": " << err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf)) << c.name;
+    }
+    EXPECT_EQ(run(QStringList{"--settings", settingsFile(), "--report", "R10", "--line", "999",
+                              "--date", kDate, "--pdf", out.filePath("r10.pdf")}),
+              reportrun::BadInput);
+    EXPECT_TRUE(err.contains("unknown production line '999'")) << err.toStdString();
+}
+
+// The demo day as R10, once per situation: the header names the situation chosen, "Todas"
+// when none is given.
+TEST_F(ReportRunTest, R10WritesTheDemoDayUnderTheSituationChosen)
+{
+    struct Case {
+        QStringList extra;
+        const char* situacao;
+    };
+    const Case cases[] = {
+        {{}, "Todas"},
+        {{"--situacao", "0"}, "Conforme"},
+        {{"--situacao", "1"}, "Não Conforme"},
+        {{"--situacao", "2"}, "Todas"},
+    };
+    for (const Case& c : cases) {
+        const QString pdf = out.filePath("r10.pdf");
+        ASSERT_EQ(run(argsFor("R10", pdf, c.extra)), reportrun::Written)
+            << c.situacao << ": " << err.toStdString();
+        QFile written(pdf);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.read(5) == "%PDF-");
+        const QString text = pdfText(pdf);
+        EXPECT_TRUE(text.contains("Registro de pH em Meias Carcaças")) << text.toStdString();
+        const QRegularExpression situation(
+            QStringLiteral("Situação:\\s+%1(\\s|$)").arg(QString::fromUtf8(c.situacao)));
+        EXPECT_TRUE(text.contains(situation)) << c.situacao << "\n" << text.toStdString();
+        QFile::remove(pdf);
+    }
+}
+
 TEST_F(ReportRunTest, SettingsThatCannotWorkEndWithExitTwoAndARefusedLoginWithFour)
 {
     const QString folder = dir->filePath("erp");
@@ -311,7 +409,8 @@ TEST(ReportRunProgram, HelpPrintsTheUsageAndExitsZero)
     EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tool.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(tool.readAllStandardOutput());
-    for (const char* text : {"--settings", "--pdf", "--conforme-para", "Exit codes", "  5  "}) {
+    for (const char* text :
+         {"--settings", "--pdf", "--conforme-para", "--situacao", "R10", "Exit codes", "  5  "}) {
         EXPECT_TRUE(help.contains(text)) << text << " missing from:\n" << help.toStdString();
     }
 }
