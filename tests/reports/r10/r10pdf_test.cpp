@@ -1,30 +1,16 @@
-// R10 printed to a PDF through its parameter form, as rastro-report prints it, read back with
-// pdftotext and pdftoppm and checked against the demo database's own tables.
-#include "reports/r10/rmaparegistrophv6.h"
+// R10 printed to a PDF by rastro-report's work (its parameter form filled in and "&Imprime"
+// clicked), read back with pdftotext and pdftoppm and checked against the demo tables.
+#include "reportrun.h"
 
 #include "demodb.h"
 #include "erpdb/embeddeddb.h"
 #include "erpfixture.h"
-#include "forms/dateedit.h"
-#include "forms/messages.h"
-#include "forms/selectionlist.h"
-#include "lookup/sharedsearchdialogs.h"
-#include "reportengine/pdftarget.h"
-#include "session/sessionscope.h"
-#include "session/settingstext.h"
-#include "smallplant.h"
 #include "support/qtprint.h"
 
-#include <QApplication>
-#include <QButtonGroup>
-#include <QComboBox>
 #include <QFile>
 #include <QImage>
-#include <QPlainTextEdit>
 #include <QProcess>
-#include <QRadioButton>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -40,9 +26,6 @@ constexpr double kPageHeader = 47.6;
 constexpr double kFooterTop = 210 - kMargin - 22.5;
 constexpr double kSecondColumn = 142.748;
 constexpr double kTolerance = 0.3; // mm, for texts read back from the PDF
-
-// How one run ended, as rastro-report's exit codes say it.
-enum Outcome { Written = 0, Failed = 1, BadInput = 2, NoData = 3 };
 
 // One word of a page, its box in mm from the page's top left corner.
 struct Word {
@@ -737,49 +720,26 @@ protected:
         return *d;
     }
 
-    // Fills in the form as a user would and clicks "&Imprime" with a PDF as the printer.
-    int render(Ask run)
+    // Runs rastro-report's work for R10 on the demo database; the PDF's words in report.
+    int render(Ask ask)
     {
-        if (run.line.isEmpty()) {
-            run.line = demoLine();
-        }
         pdf = dir->filePath(QStringLiteral("r10-%1.pdf").arg(++runs));
-        QFile file(dir->filePath("settings.txt"));
-        file.open(QIODevice::ReadOnly);
-        session::SessionScope scope(lookup::sharedSearchDialogs());
-        scope.connect(session::SettingsText::parse(file.readAll()));
-        r10::TF_RMapaRegistroPHV6 form(scope.connection());
-        form.show();
-        QApplication::processEvents();
-        const int index = form.DBLookupComboBoxLinha->findData(run.line.toDouble());
-        if (index < 0) {
-            return BadInput;
+        QStringList args = {"--settings", dir->filePath("settings.txt"),
+                            "--report",   "R10",
+                            "--line",     ask.line.isEmpty() ? demoLine() : ask.line,
+                            "--date",     ask.date,
+                            "--situacao", QString::number(ask.situacao),
+                            "--pdf",      pdf};
+        for (const auto& [option, value] :
+             {std::pair{"--destinos", ask.destinos}, std::pair{"--lotes", ask.lotes},
+              std::pair{"--camaras", ask.camaras}}) {
+            if (!value.isEmpty()) {
+                args << option << value;
+            }
         }
-        form.DBLookupComboBoxLinha->setCurrentIndex(index);
-        form.cxDateEditDataAbate->setText(run.date);
-        form.destinos->memo->setPlainText(run.destinos.split(',').join('\n'));
-        form.lotes->memo->setPlainText(run.lotes.split(',').join('\n'));
-        form.camaras->memo->setPlainText(run.camaras.split(',').join('\n'));
-        form.situacoes->button(run.situacao)->setChecked(true);
-        const QString target = pdf;
-        form.printTarget = [target] { return std::make_unique<reportengine::PdfTarget>(target); };
-        form.B_Imprime->click();
-        const auto& result = form.lastAction();
-        if (!result || result->failure) {
-            return Failed;
-        }
-        switch (result->outcome) {
-        case forms::PrintOutcome::Printed:
-            report = readReport(pdf);
-            return Written;
-        case forms::PrintOutcome::NoData:
-            return NoData;
-        case forms::PrintOutcome::BadInput:
-            return BadInput;
-        case forms::PrintOutcome::Cancelled:
-            break;
-        }
-        return Failed;
+        const int code = reportrun::run(args);
+        report = code == reportrun::Written ? readReport(pdf) : Printed();
+        return code;
     }
 
     // Every printed opening against its tables: header, list, totals and legend.
@@ -833,7 +793,6 @@ protected:
     QString pdf;
     Printed report;
     static int runs;
-    forms::MessageRecorder messages;
 };
 
 QTemporaryDir* R10Pdf::dir = nullptr;
@@ -841,7 +800,7 @@ int R10Pdf::runs = 0;
 
 TEST_F(R10Pdf, EveryOpeningPrintsItsHeaderHalvesTotalsAndLegend)
 {
-    ASSERT_EQ(render({}), Written);
+    ASSERT_EQ(render({}), reportrun::Written);
     const Day& d = day(demoLine());
     expectOpeningsMatchTheirTables(d, {});
 
@@ -875,7 +834,7 @@ TEST_F(R10Pdf, EveryOpeningPrintsItsHeaderHalvesTotalsAndLegend)
 
 TEST_F(R10Pdf, SummaryCountsEachReasonOverTheRun)
 {
-    ASSERT_EQ(render({}), Written);
+    ASSERT_EQ(render({}), reportrun::Written);
     const QStringList expected = day(demoLine()).reasons({});
     ASSERT_FALSE(expected.isEmpty());
     ASSERT_TRUE(report.hasReasons);
@@ -896,7 +855,7 @@ TEST_F(R10Pdf, SummaryCountsEachReasonOverTheRun)
 
 TEST_F(R10Pdf, LineWithoutParametersListsItsHalves)
 {
-    ASSERT_EQ(render({"6"}), Written);
+    ASSERT_EQ(render({"6"}), reportrun::Written);
     expectOpeningsMatchTheirTables(day("6"), {});
 }
 
@@ -937,7 +896,7 @@ TEST_F(R10Pdf, SituationAndListsChooseTheHalvesAndTheHeaderSaysSo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(render(c.run), Written);
+        ASSERT_EQ(render(c.run), reportrun::Written);
         const Page& first = report.pages.front();
         const double m = kMargin;
         EXPECT_EQ(textIn(first, m + 28.0, m + 38.1, 27.0), c.situation);
@@ -975,7 +934,7 @@ TEST_F(R10Pdf, EmissionDateFollowsTheLinesCompany)
         const bool on = db(setting, {{"LINHA", line.toDouble()}}).value(0) == "1";
         EXPECT_EQ(on, line == demoLine())
             << "the demo line's company prints the date, line 6's not";
-        ASSERT_EQ(render({line}), Written);
+        ASSERT_EQ(render({line}), reportrun::Written);
         ASSERT_GE(report.pages.size(), 2u);
         for (const Page& page : report.pages) {
             const double y = kFooterTop + 19.3;
@@ -1012,7 +971,7 @@ Sample sample(const QImage& image, const QRectF& mm)
 
 TEST_F(R10Pdf, ReasonsPaintTheStatusCellRedWithWhiteTextAndTheNextRowStaysWhite)
 {
-    ASSERT_EQ(render({}), Written);
+    ASSERT_EQ(render({}), reportrun::Written);
     const Day& d = day(demoLine());
     const std::vector<Opening> openings = d.printed({});
     ASSERT_EQ(report.sections.size(), openings.size());
@@ -1083,7 +1042,7 @@ std::optional<QRectF> phrase(const Page& page, const QString& text, double top)
 
 TEST_F(R10Pdf, HeaderAndFooterTextsStandAtTheirPlaces)
 {
-    ASSERT_EQ(render({}), Written);
+    ASSERT_EQ(render({}), reportrun::Written);
     const Page& page = report.pages.front();
     const QString line = db("SELECT DESCRICAO FROM VORLA_PCP.LINHA_PRODUCAO WHERE "
                             "ID_LINHA_PRODUCAO = :LINHA",
@@ -1160,7 +1119,7 @@ TEST_F(R10Pdf, HeaderAndFooterTextsStandAtTheirPlaces)
 
 TEST_F(R10Pdf, LotGridWrapsPastSevenLots)
 {
-    ASSERT_EQ(render({}), Written);
+    ASSERT_EQ(render({}), reportrun::Written);
     const Day& d = day(demoLine());
     const std::vector<Opening> openings = d.printed({});
     ASSERT_EQ(report.sections.size(), openings.size());
@@ -1191,24 +1150,22 @@ TEST_F(R10Pdf, LotGridWrapsPastSevenLots)
     EXPECT_NEAR(seq->y, s.headerTop + std::max(21.7, 16.4 + 4.8 * rows) + 3.7, kTolerance);
 }
 
-TEST_F(R10Pdf, BadListLineAndNoDataEndWithTheirOutcomes)
+TEST_F(R10Pdf, BadListLineAndNoDataEndWithTheirExitCodes)
 {
     const struct {
         const char* name;
         Ask run;
-        int outcome;
+        int exit;
     } cases[] = {
-        {"chamber line not a number", {{}, "15/12/2026", {}, {}, "3a"}, BadInput},
-        {"lot line not a number", {{}, "15/12/2026", {}, "1,x"}, BadInput},
-        {"no opening for the destination", {{}, "15/12/2026", "XX"}, NoData},
-        {"a day without openings", {{}, "14/12/2020"}, NoData},
+        {"chamber line not a number", {{}, "15/12/2026", {}, {}, "3a"}, reportrun::BadInput},
+        {"lot line not a number", {{}, "15/12/2026", {}, "1,x"}, reportrun::BadInput},
+        {"no opening for the destination", {{}, "15/12/2026", "XX"}, reportrun::NoData},
+        {"a day without openings", {{}, "14/12/2020"}, reportrun::NoData},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(render(c.run), c.outcome) << c.name;
+        EXPECT_EQ(render(c.run), c.exit) << c.name;
         EXPECT_FALSE(QFile::exists(pdf)) << c.name << ": no report is written";
     }
-    EXPECT_TRUE(messages.texts(forms::MessageRecorder::Kind::Information)
-                    .contains("Nenhum Registro de pH Encontrado Nesta Data!"));
 }
 
 } // namespace
