@@ -39,6 +39,10 @@ void withAttachedFiles(const QString& folder, const std::function<void(QSqlQuery
         for (const QString& s : schemas) {
             execOrThrow(
                 q, QString("ATTACH DATABASE '%1' AS %2").arg(QDir(folder).filePath(s + ".db"), s));
+            // A fixture is thrown away with its test: waiting for the disk on every statement
+            // only makes the suite slow.
+            execOrThrow(q, QString("PRAGMA %1.synchronous = OFF").arg(s));
+            execOrThrow(q, QString("PRAGMA %1.journal_mode = MEMORY").arg(s));
         }
         work(q);
     }
