@@ -34,8 +34,8 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(session::DbConnection& connection, QW
       data_(std::make_unique<R10Data>(&connection))
 {
     setWindowTitle(QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
-    report_ = std::make_unique<R10Report>(
-        *data_, state_, [this] { return session::LogotipoEmpresa(connection_); });
+    report_ = std::make_unique<R10Report>(*data_, state_,
+                                          [this] { return session::LogotipoEmpresa(connection_); });
     buildControls();
 }
 
@@ -46,8 +46,8 @@ void TF_RMapaRegistroPHV6::buildControls()
     lookup::ReportParameterGrid grid(clientArea());
     grid.addCommonControls(*this, 140);
     // F3 opens the search in the chamber memo too, as in the other two and in R08's form.
-    searches_ = std::make_unique<lookup::ReportListSearches>(
-        this, connection_, *this, data_->cds_LinhaProducao, kPesquisas);
+    searches_ = std::make_unique<lookup::ReportListSearches>(this, connection_, *this,
+                                                             data_->cds_LinhaProducao, kPesquisas);
     buildSituacao();
     grid.addControl(rgSituacao);
     grid.finish();
@@ -87,6 +87,15 @@ void TF_RMapaRegistroPHV6::buildSituacao()
         situacoes->addButton(item, i);
         items->addWidget(item);
     }
+    // The group is one tab stop, and Tab enters it on the chosen item, also when the choice
+    // was made by the form and not by the user.
+    connect(situacoes, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) {
+            for (QAbstractButton* item : situacoes->buttons()) {
+                item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+            }
+        }
+    });
     situacoes->button(kTodas)->setChecked(true);
 }
 
@@ -105,8 +114,8 @@ void TF_RMapaRegistroPHV6::FormShow()
 
 void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp()
 {
-    state_.ImprimiDataEmissao = lookup::imprimeDataEmissao(connection_, *DBLookupComboBoxLinha,
-                                                           data_->cds_LinhaProducao);
+    state_.ImprimiDataEmissao =
+        lookup::imprimeDataEmissao(connection_, *DBLookupComboBoxLinha, data_->cds_LinhaProducao);
 }
 
 void TF_RMapaRegistroPHV6::montaFiltro(Key key, const forms::SelectionList& list, int& flag,

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -82,6 +83,44 @@ TEST_F(R10Form, CaptionSizeAndDefaults)
     EXPECT_EQ(order[2], form->lotes->memo);
     EXPECT_EQ(order[3], form->camaras->memo);
     EXPECT_EQ(order[4]->parentWidget(), form->rgSituacao);
+}
+
+// Tab typed into a memo used to stay in it: "12\t" stopped the report with a conversion error.
+TEST_F(R10Form, TabAndShiftTabMoveThroughTheFormAndTypeNothing)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("r10.pdf");
+    form->printTarget = [pdf] { return std::make_unique<reportengine::PdfTarget>(pdf); };
+    // The situation group is one stop: its chosen item.
+    const QList<QWidget*> order{form->DBLookupComboBoxLinha, form->cxDateEditDataAbate,
+                                form->destinos->memo,        form->lotes->memo,
+                                form->camaras->memo,         form->situacoes->button(2)};
+    const QMap<QWidget*, QString> typed{
+        {form->destinos->memo, "UE"}, {form->lotes->memo, "12"}, {form->camaras->memo, "3"}};
+    form->DBLookupComboBoxLinha->setFocus();
+    for (int i = 1; i <= order.size(); ++i) {
+        QWidget* from = order[i - 1];
+        if (typed.contains(from)) {
+            QTest::keyClicks(from, typed[from]);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i % order.size()]) << "Tab from " << i - 1;
+    }
+    for (int i = order.size(); i > 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), order[i - 1]) << "Shift+Tab to " << i - 1;
+    }
+    for (auto it = typed.begin(); it != typed.end(); ++it) {
+        EXPECT_EQ(static_cast<QPlainTextEdit*>(it.key())->toPlainText(), it.value());
+    }
+
+    QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+    EXPECT_TRUE(messages.texts(Kind::Error).isEmpty());
+    ASSERT_TRUE(form->lastAction());
+    EXPECT_NE(form->lastAction()->outcome, forms::PrintOutcome::BadInput);
+    EXPECT_EQ(key(3), QStringList{"UE"});
+    EXPECT_EQ(key(4), QStringList{"12"});
+    EXPECT_EQ(key(2), QStringList{"3"});
 }
 
 TEST_F(R10Form, SituationIsTodasAgainAtEveryShow)
