@@ -4,10 +4,8 @@
 #include "reports/r10/r10sql.h"
 
 #include "forms/dateedit.h"
-#include "forms/messageservice.h"
 #include "forms/selectionlist.h"
 #include "lookup/reportlists.h"
-#include "session/error.h"
 #include "session/serverroutines.h"
 
 #include <QButtonGroup>
@@ -34,8 +32,8 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(session::DbConnection& connection, QW
       data_(std::make_unique<R10Data>(&connection))
 {
     setWindowTitle(QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
-    report_ = std::make_unique<R10Report>(*data_, state_,
-                                          [this] { return session::LogotipoEmpresa(connection_); });
+    report_ = std::make_unique<R10Report>(
+        *data_, state_, [this] { return session::LogotipoEmpresa(connection_); });
     buildControls();
 }
 
@@ -46,8 +44,8 @@ void TF_RMapaRegistroPHV6::buildControls()
     lookup::ReportParameterGrid grid(clientArea());
     grid.addCommonControls(*this, 140);
     // F3 opens the search in the chamber memo too, as in the other two and in R08's form.
-    searches_ = std::make_unique<lookup::ReportListSearches>(this, connection_, *this,
-                                                             data_->cds_LinhaProducao, kPesquisas);
+    searches_ = std::make_unique<lookup::ReportListSearches>(
+        this, connection_, *this, data_->cds_LinhaProducao, kPesquisas);
     buildSituacao();
     grid.addControl(rgSituacao);
     grid.finish();
@@ -114,8 +112,8 @@ void TF_RMapaRegistroPHV6::FormShow()
 
 void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp()
 {
-    state_.ImprimiDataEmissao =
-        lookup::imprimeDataEmissao(connection_, *DBLookupComboBoxLinha, data_->cds_LinhaProducao);
+    state_.ImprimiDataEmissao = lookup::imprimeDataEmissao(connection_, *DBLookupComboBoxLinha,
+                                                           data_->cds_LinhaProducao);
 }
 
 void TF_RMapaRegistroPHV6::montaFiltro(Key key, const forms::SelectionList& list, int& flag,
@@ -155,11 +153,7 @@ void TF_RMapaRegistroPHV6::buildFilters()
 forms::PrintOutcome TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender)
 {
     forms::TCF_Print_Form7::B_VisualizaClick(Sender);
-    try {
-        buildFilters();
-    } catch (const session::ConversionError& e) {
-        // A list line that is no whole number: the user is told which, nothing is reported.
-        forms::MessageService::instance().error(this, QString::fromUtf8(e.what()));
+    if (!filtersAccepted([this] { buildFilters(); })) {
         return forms::PrintOutcome::BadInput;
     }
     R10Filtros& filtros = state_.filtros;
