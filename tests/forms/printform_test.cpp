@@ -3,6 +3,7 @@
 #include "forms/messages.h"
 #include "forms/printform.h"
 #include "session/error.h"
+#include "support/waitfor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -239,9 +240,9 @@ TEST_F(PrintFormTest, AccessKeysGoThroughTheGuard)
 {
     form.edit->setFocus();
     QTest::keyClick(&form, Qt::Key_V, Qt::AltModifier);
-    QTRY_COMPARE(form.runs, 1);
+    ASSERT_TRUE(eventuallyEquals([&] { return form.runs; }, 1));
     QTest::keyClick(&form, Qt::Key_I, Qt::AltModifier);
-    QTRY_COMPARE(form.runs, 2);
+    ASSERT_TRUE(eventuallyEquals([&] { return form.runs; }, 2));
     EXPECT_EQ(form.senders[0], form.B_Visualiza);
     EXPECT_EQ(form.senders[1], form.B_Imprime);
 
@@ -255,7 +256,7 @@ TEST_F(PrintFormTest, AccessKeysGoThroughTheGuard)
         QTest::qWait(300); // long enough for the access key's delayed click
     };
     QTest::keyClick(&form, Qt::Key_V, Qt::AltModifier);
-    QTRY_COMPARE(form.runs, 3);
+    ASSERT_TRUE(eventuallyEquals([&] { return form.runs; }, 3));
     QTest::qWait(300);
     EXPECT_FALSE(reentered);
     EXPECT_EQ(form.runs, 3);

@@ -2,6 +2,7 @@
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 
 #include "reportformtest.h"
+#include "support/waitfor.h"
 
 #include "forms/dateedit.h"
 #include "forms/messages.h"
@@ -247,7 +248,7 @@ TEST_F(R08Form, LotLineThatIsNoWholeNumberStopsWithoutAReport)
         messages.messages.clear();
         form->edtLote()->setPlainText(line);
         QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
-        QTRY_COMPARE(messages.messages.size(), 1);
+        ASSERT_TRUE(eventuallyEquals([&] { return messages.messages.size(); }, 1));
         EXPECT_EQ(messages.messages[0].kind, Kind::Error);
         EXPECT_EQ(messages.messages[0].text,
                   QString("'%1' is not a valid integer value").arg(line));
@@ -259,7 +260,7 @@ TEST_F(R08Form, EmptyResultShowsTheMessage)
 {
     form->edtDestinos()->setPlainText("XX");
     QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
-    QTRY_COMPARE(messages.messages.size(), 1);
+    ASSERT_TRUE(eventuallyEquals([&] { return messages.messages.size(); }, 1));
     EXPECT_EQ(messages.messages[0].kind, Kind::Information);
     EXPECT_EQ(messages.messages[0].text, "Nenhum Mapeamento Encontrado Nesta Data! ");
 }
@@ -274,7 +275,7 @@ TEST_F(R08Form, SecondVisualizaWhileThePreviewRunsIsDropped)
         QTimer::singleShot(50, modal, [modal] { modal->close(); });
     });
     form->B_Visualiza->click();
-    QTRY_VERIFY(!form->botaoClicado());
+    ASSERT_TRUE(eventually([&] { return !form->botaoClicado(); }));
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(messages.messages.isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "reports/r10/rmaparegistrophv6.h"
 
 #include "reportformtest.h"
+#include "support/waitfor.h"
 
 #include "forms/dateedit.h"
 #include "forms/messages.h"
@@ -232,7 +233,7 @@ TEST_F(R10Form, PreviewShowsThumbnailsOnlyAndASecondVisualizaIsDropped)
         QTimer::singleShot(50, modal, [modal] { modal->close(); });
     });
     QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
-    QTRY_VERIFY(!form->botaoClicado());
+    ASSERT_TRUE(eventually([&] { return !form->botaoClicado(); }));
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(thumbnails);
     EXPECT_FALSE(outline);
