@@ -69,6 +69,7 @@ TEST_F(R10Form, CaptionSizeAndDefaults)
     EXPECT_EQ(form->DBLookupComboBoxLinha->currentIndex(), 0);
     for (forms::SelectionList* list : {form->destinos, form->lotes, form->camaras}) {
         EXPECT_TRUE(list->memo->toPlainText().isEmpty());
+        EXPECT_EQ(list->status->text(), "<Todas>") << "every list, the lots' too";
     }
 
     // Tab order: line, date, the three memos, then the situation.
