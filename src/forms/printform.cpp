@@ -179,6 +179,17 @@ PrintOutcome TCF_Print_Form7::printReport(reportengine::Report& report)
     return PrintOutcome::Printed;
 }
 
+bool TCF_Print_Form7::filtersAccepted(const std::function<void()>& buildFilters)
+{
+    try {
+        buildFilters();
+    } catch (const session::ConversionError& e) {
+        MessageService::instance().error(this, QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
 PrintOutcome TCF_Print_Form7::previewOrPrint(QObject* Sender, reportengine::Report& report,
                                              const std::function<void()>& openMain,
                                              const std::function<bool()>& mainIsEmpty,

@@ -92,6 +92,11 @@ protected:
     // throws session::OutputError when the target cannot write the pages.
     PrintOutcome printReport(reportengine::Report& report);
 
+    // Runs buildFilters, which writes the report's filters from what the user typed. False
+    // when a typed line is not what its list takes (session::ConversionError): the user has
+    // been told which, and the report must not run (BadInput). Other errors go on as thrown.
+    bool filtersAccepted(const std::function<void()>& buildFilters);
+
     // Opens the report's main data set under the wait cursor; when it is empty shows noData
     // and gives NoData, else previews report (Sender B_Visualiza) or prints it.
     PrintOutcome previewOrPrint(QObject* Sender, reportengine::Report& report,

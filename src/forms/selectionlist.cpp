@@ -3,6 +3,7 @@
 #include "forms/messages.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,13 +15,31 @@
 namespace forms
 {
 
+namespace
+{
+
+// What every list's label reads before its memo is first left, the lot list's too.
+const QString kInitialStatus = QStringLiteral("<Todas>");
+
+// The memo stops being the form's current control. Focus going to another window (a search
+// dialog, a message box) or to a pop-up leaves it current: its exit handler must not run then.
+bool leavesTheControl(const QFocusEvent* event)
+{
+    return event->reason() != Qt::ActiveWindowFocusReason &&
+           event->reason() != Qt::PopupFocusReason;
+}
+
+} // namespace
+
 SelectionList::SelectionList(QWidget* parent, const QString& emptyText)
     : QObject(parent), memo(new QPlainTextEdit(parent)), button(new QToolButton(parent)),
-      status(new QLabel(emptyText, parent)), emptyText_(emptyText)
+      status(new QLabel(kInitialStatus, parent)), emptyText_(emptyText)
 {
     memo->setFixedSize(81, 72);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A value holds no tab: Tab and Shift+Tab move through the form instead.
+    memo->setTabChangesFocus(true);
     memo->installEventFilter(this);
     button->setAutoRaise(true);
     button->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -83,7 +102,8 @@ bool SelectionList::eventFilter(QObject* watched, QEvent* event)
             }
             return true;
         }
-        if (event->type() == QEvent::FocusOut) {
+        if (event->type() == QEvent::FocusOut &&
+            leavesTheControl(static_cast<QFocusEvent*>(event))) {
             exitHandler();
         }
     }

@@ -20,8 +20,8 @@ class SelectionList : public QObject
 {
     Q_OBJECT
 public:
-    // Creates the three controls as children of parent; emptyText is what the status label
-    // shows after the memo is left empty ("<Todas>", "<Todos>").
+    // Creates the three controls as children of parent. The status label starts as "<Todas>";
+    // emptyText is what it shows after the memo is left empty ("<Todas>", "<Todos>").
     SelectionList(QWidget* parent, const QString& emptyText);
 
     QPlainTextEdit* memo;
@@ -35,8 +35,10 @@ public:
     QStringList lines() const;
     // Appends values as new lines at the end of the memo.
     void append(const QStringList& values);
-    // The exit handler: the status label shows the empty-list text when the memo, trimmed of
-    // blanks and control characters, is empty, and nothing otherwise.
+    // The exit handler, run when the focus moves from the memo to another control of the form
+    // (not to another window) and at the end of a search: the status label shows the
+    // empty-list text when the memo, trimmed of blanks and control characters, is empty, and
+    // nothing otherwise.
     void exitHandler();
 
 protected:

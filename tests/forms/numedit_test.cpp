@@ -1,7 +1,7 @@
 #include "forms/numedit.h"
 
 #include "forms/messages.h"
-#include "waitfor.h"
+#include "support/waitfor.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>

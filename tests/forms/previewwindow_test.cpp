@@ -3,7 +3,7 @@
 #include "forms/messages.h"
 #include "forms/numedit.h"
 #include "forms/reportviewer.h"
-#include "waitfor.h"
+#include "support/waitfor.h"
 
 #include "reportengine/datatext.h"
 #include "reportengine/label.h"

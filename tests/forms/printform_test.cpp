@@ -3,6 +3,7 @@
 #include "forms/messages.h"
 #include "forms/printform.h"
 #include "session/error.h"
+#include "support/waitfor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,6 +43,9 @@ public:
         TCF_Print_Form7::B_VisualizaClick(Sender);
         ++runs;
         senders.append(Sender);
+        if (filters && !filtersAccepted(filters)) {
+            return forms::PrintOutcome::BadInput;
+        }
         if (handler) {
             handler(Sender);
         }
@@ -55,6 +59,8 @@ public:
     QLineEdit* edit;
     QString label; // what the edit's exit handler last wrote
     std::function<void(QObject*)> handler;
+    // Writes the report's filters from what was typed, before handler.
+    std::function<void()> filters;
     int runs = 0;
     QList<QObject*> senders;
 };
@@ -173,6 +179,39 @@ TEST_F(PrintFormTest, TheGuardKeepsTheActionsOutcomeAndTheFailuresKind)
     EXPECT_FALSE(form.lastAction()->failure);
 }
 
+// Only a typed line that is no number is the user's bad input; any other error of the filters
+// stays the failure it is.
+TEST_F(PrintFormTest, ATypedLineThatIsNoNumberIsBadInputAndOtherFilterErrorsStayFailures)
+{
+    bool reported = false;
+    form.handler = [&](QObject*) { reported = true; };
+    form.filters = [] { throw session::ConversionError("'7a' is not a valid integer value"); };
+    click(form.B_Visualiza);
+    ASSERT_TRUE(form.lastAction().has_value());
+    EXPECT_EQ(form.lastAction()->outcome, forms::PrintOutcome::BadInput);
+    EXPECT_FALSE(form.lastAction()->failure) << "told once, as bad input";
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].kind, MessageRecorder::Kind::Error);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("'7a' is not a valid integer value"));
+    EXPECT_FALSE(reported);
+    EXPECT_FALSE(form.botaoClicado());
+
+    messages.messages.clear();
+    form.filters = [] { throw session::DatabaseError("ORA-01031: insufficient privileges"); };
+    click(form.B_Imprime);
+    ASSERT_TRUE(form.lastAction().has_value());
+    ASSERT_TRUE(form.lastAction()->failure);
+    EXPECT_THROW(std::rethrow_exception(form.lastAction()->failure), session::DatabaseError);
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].text, QStringLiteral("ORA-01031: insufficient privileges"));
+    EXPECT_FALSE(reported);
+
+    form.filters = [] {};
+    click(form.B_Visualiza);
+    EXPECT_EQ(form.lastAction()->outcome, forms::PrintOutcome::Printed);
+    EXPECT_TRUE(reported);
+}
+
 TEST_F(PrintFormTest, ASilentAbortShowsNothing)
 {
     form.handler = [](QObject*) { throw session::SilentAbort(); };
@@ -201,9 +240,9 @@ TEST_F(PrintFormTest, AccessKeysGoThroughTheGuard)
 {
     form.edit->setFocus();
     QTest::keyClick(&form, Qt::Key_V, Qt::AltModifier);
-    QTRY_COMPARE(form.runs, 1);
+    ASSERT_TRUE(eventuallyEquals([&] { return form.runs; }, 1));
     QTest::keyClick(&form, Qt::Key_I, Qt::AltModifier);
-    QTRY_COMPARE(form.runs, 2);
+    ASSERT_TRUE(eventuallyEquals([&] { return form.runs; }, 2));
     EXPECT_EQ(form.senders[0], form.B_Visualiza);
     EXPECT_EQ(form.senders[1], form.B_Imprime);
 
@@ -217,7 +256,7 @@ TEST_F(PrintFormTest, AccessKeysGoThroughTheGuard)
         QTest::qWait(300); // long enough for the access key's delayed click
     };
     QTest::keyClick(&form, Qt::Key_V, Qt::AltModifier);
-    QTRY_COMPARE(form.runs, 3);
+    ASSERT_TRUE(eventuallyEquals([&] { return form.runs; }, 3));
     QTest::qWait(300);
     EXPECT_FALSE(reentered);
     EXPECT_EQ(form.runs, 3);

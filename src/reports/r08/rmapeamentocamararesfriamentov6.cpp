@@ -3,12 +3,10 @@
 #include "reports/r08/r08sql.h"
 
 #include "forms/dateedit.h"
-#include "forms/messageservice.h"
 #include "forms/selectionlist.h"
 #include "forms/waitcursor.h"
 #include "lookup/reportlists.h"
 #include "session/clausulain.h"
-#include "session/error.h"
 #include "session/serverroutines.h"
 
 #include <QCheckBox>
@@ -133,11 +131,7 @@ void TF_RMapeamentoCamaraResfriamentoV6::buildFilters()
 forms::PrintOutcome TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
 {
     forms::TCF_Print_Form7::B_VisualizaClick(Sender);
-    try {
-        buildFilters();
-    } catch (const session::ConversionError& e) {
-        // A list line that is no whole number: the user is told which, nothing is reported.
-        forms::MessageService::instance().error(this, QString::fromUtf8(e.what()));
+    if (!filtersAccepted([this] { buildFilters(); })) {
         return forms::PrintOutcome::BadInput;
     }
     state_.filtros.idLinhaProducao = DBLookupComboBoxLinha->currentData().toDouble();

@@ -4,10 +4,8 @@
 #include "reports/r10/r10sql.h"
 
 #include "forms/dateedit.h"
-#include "forms/messageservice.h"
 #include "forms/selectionlist.h"
 #include "lookup/reportlists.h"
-#include "session/error.h"
 #include "session/serverroutines.h"
 
 #include <QButtonGroup>
@@ -87,6 +85,15 @@ void TF_RMapaRegistroPHV6::buildSituacao()
         situacoes->addButton(item, i);
         items->addWidget(item);
     }
+    // The group is one tab stop, and Tab enters it on the chosen item, also when the choice
+    // was made by the form and not by the user.
+    connect(situacoes, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) {
+            for (QAbstractButton* item : situacoes->buttons()) {
+                item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+            }
+        }
+    });
     situacoes->button(kTodas)->setChecked(true);
 }
 
@@ -146,11 +153,7 @@ void TF_RMapaRegistroPHV6::buildFilters()
 forms::PrintOutcome TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender)
 {
     forms::TCF_Print_Form7::B_VisualizaClick(Sender);
-    try {
-        buildFilters();
-    } catch (const session::ConversionError& e) {
-        // A list line that is no whole number: the user is told which, nothing is reported.
-        forms::MessageService::instance().error(this, QString::fromUtf8(e.what()));
+    if (!filtersAccepted([this] { buildFilters(); })) {
         return forms::PrintOutcome::BadInput;
     }
     R10Filtros& filtros = state_.filtros;

@@ -2,6 +2,7 @@
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 
 #include "reportformtest.h"
+#include "support/waitfor.h"
 
 #include "forms/dateedit.h"
 #include "forms/messages.h"
@@ -10,6 +11,7 @@
 #include "lookup/datasetgridmodel.h"
 #include "lookup/pesquisaglobal7report.h"
 #include "lookup/sharedsearchdialogs.h"
+#include "reportengine/pdftarget.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
 #include "session/sessionscope.h"
@@ -19,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -71,6 +74,101 @@ TEST_F(R08Form, SearchLeavesTypedValuesOutAndAppendsThePickedOnes)
     EXPECT_EQ(form->destinos->status->text(), "<Todas>");
     form->edtCamara()->setFocus();
     EXPECT_EQ(form->lotes->status->text(), "<Todos>");
+}
+
+// Tab typed into a memo used to stay in it: "UE\t" under key 3, "12\t" a conversion error.
+TEST_F(R08Form, TabAndShiftTabMoveThroughTheFormAndTypeNothing)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("r08.pdf");
+    form->printTarget = [pdf] { return std::make_unique<reportengine::PdfTarget>(pdf); };
+    const QList<QWidget*> order{form->DBLookupComboBoxLinha, form->cxDateEditDataAbate,
+                                form->edtDestinos(),         form->edtLote(),
+                                form->edtCamara(),           form->chkExibirConformePara,
+                                form->chkExibirAssinatura};
+    // What is typed into a control before Tab leaves it.
+    const QMap<QWidget*, QString> typed{
+        {form->edtDestinos(), "UE"}, {form->edtLote(), "12"}, {form->edtCamara(), "3"}};
+    form->DBLookupComboBoxLinha->setFocus();
+    for (int i = 1; i <= order.size(); ++i) {
+        QWidget* from = order[i - 1];
+        if (typed.contains(from)) {
+            QTest::keyClicks(from, typed[from]);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i % order.size()]) << "Tab from " << i - 1;
+    }
+    for (int i = order.size(); i > 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), order[i - 1]) << "Shift+Tab to " << i - 1;
+    }
+    for (auto it = typed.begin(); it != typed.end(); ++it) {
+        EXPECT_EQ(static_cast<QPlainTextEdit*>(it.key())->toPlainText(), it.value());
+    }
+
+    QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+    EXPECT_TRUE(messages.texts(Kind::Error).isEmpty())
+        << messages.texts(Kind::Error).join('|').toStdString();
+    ASSERT_TRUE(form->lastAction());
+    EXPECT_NE(form->lastAction()->outcome, forms::PrintOutcome::BadInput);
+    EXPECT_EQ(key(3), QStringList{"UE"});
+    EXPECT_EQ(key(4), QStringList{"12"});
+    EXPECT_EQ(key(1), QStringList{"3"});
+}
+
+// Every list opens with "<Todas>"; the lot list says "<Todos>" once it is left empty.
+TEST_F(R08Form, ListLabelsStartAsTodas)
+{
+    const QList<forms::SelectionList*> lists{form->destinos, form->lotes, form->camaras};
+    for (forms::SelectionList* list : lists) {
+        EXPECT_EQ(list->status->text(), "<Todas>");
+    }
+    form->edtDestinos()->setFocus();
+    for (int i = 0; i < lists.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(form->destinos->status->text(), "<Todas>");
+    EXPECT_EQ(form->lotes->status->text(), "<Todos>");
+    EXPECT_EQ(form->camaras->status->text(), "<Todas>");
+}
+
+// The search dialog taking the focus used to run the memo's exit handler: a typed value and F3,
+// then Cancel, emptied the label.
+TEST_F(R08Form, CancelledSearchKeepsMemoLabelAndKey)
+{
+    struct Case {
+        forms::SelectionList* list;
+        int chave;
+        bool leftEmptyFirst; // the label shows the empty-list text of a left memo
+        QString label;
+    };
+    const QList<Case> cases{{form->camaras, 1, false, "<Todas>"},
+                            {form->lotes, 4, false, "<Todas>"},
+                            {form->lotes, 4, true, "<Todos>"},
+                            {form->destinos, 3, true, "<Todas>"}};
+    for (const Case& c : cases) {
+        c.list->memo->clear();
+        if (c.leftEmptyFirst) {
+            c.list->memo->setFocus();
+            form->DBLookupComboBoxLinha->setFocus();
+        }
+        ASSERT_EQ(c.list->status->text(), c.label);
+        c.list->memo->setFocus();
+        QTest::keyClicks(c.list->memo, "101");
+        bool opened = false;
+        whenModal([&](QWidget* modal) {
+            opened = qobject_cast<lookup::TF_PesquisaGlobal7Report*>(modal) != nullptr;
+            static_cast<QDialog*>(modal)->reject();
+        });
+        QTest::keyClick(c.list->memo, Qt::Key_F3);
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(c.list->memo->toPlainText(), "101");
+        EXPECT_EQ(c.list->status->text(), c.label) << "key " << c.chave;
+        EXPECT_EQ(key(c.chave), QStringList{"101"}) << "as the search wrote it from the memo";
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+    EXPECT_TRUE(messages.messages.isEmpty());
 }
 
 TEST_F(R08Form, LotAndChamberSearchesOfferTheDaysRows)
@@ -150,7 +248,7 @@ TEST_F(R08Form, LotLineThatIsNoWholeNumberStopsWithoutAReport)
         messages.messages.clear();
         form->edtLote()->setPlainText(line);
         QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
-        QTRY_COMPARE(messages.messages.size(), 1);
+        ASSERT_TRUE(eventuallyEquals([&] { return messages.messages.size(); }, 1));
         EXPECT_EQ(messages.messages[0].kind, Kind::Error);
         EXPECT_EQ(messages.messages[0].text,
                   QString("'%1' is not a valid integer value").arg(line));
@@ -162,7 +260,7 @@ TEST_F(R08Form, EmptyResultShowsTheMessage)
 {
     form->edtDestinos()->setPlainText("XX");
     QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
-    QTRY_COMPARE(messages.messages.size(), 1);
+    ASSERT_TRUE(eventuallyEquals([&] { return messages.messages.size(); }, 1));
     EXPECT_EQ(messages.messages[0].kind, Kind::Information);
     EXPECT_EQ(messages.messages[0].text, "Nenhum Mapeamento Encontrado Nesta Data! ");
 }
@@ -177,7 +275,7 @@ TEST_F(R08Form, SecondVisualizaWhileThePreviewRunsIsDropped)
         QTimer::singleShot(50, modal, [modal] { modal->close(); });
     });
     form->B_Visualiza->click();
-    QTRY_VERIFY(!form->botaoClicado());
+    ASSERT_TRUE(eventually([&] { return !form->botaoClicado(); }));
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(messages.messages.isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "reports/r10/rmaparegistrophv6.h"
 
 #include "reportformtest.h"
+#include "support/waitfor.h"
 
 #include "forms/dateedit.h"
 #include "forms/messages.h"
@@ -20,6 +21,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
+#include <QMap>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -67,6 +69,7 @@ TEST_F(R10Form, CaptionSizeAndDefaults)
     EXPECT_EQ(form->DBLookupComboBoxLinha->currentIndex(), 0);
     for (forms::SelectionList* list : {form->destinos, form->lotes, form->camaras}) {
         EXPECT_TRUE(list->memo->toPlainText().isEmpty());
+        EXPECT_EQ(list->status->text(), "<Todas>") << "every list, the lots' too";
     }
 
     // Tab order: line, date, the three memos, then the situation.
@@ -82,6 +85,44 @@ TEST_F(R10Form, CaptionSizeAndDefaults)
     EXPECT_EQ(order[2], form->lotes->memo);
     EXPECT_EQ(order[3], form->camaras->memo);
     EXPECT_EQ(order[4]->parentWidget(), form->rgSituacao);
+}
+
+// Tab typed into a memo used to stay in it: "12\t" stopped the report with a conversion error.
+TEST_F(R10Form, TabAndShiftTabMoveThroughTheFormAndTypeNothing)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("r10.pdf");
+    form->printTarget = [pdf] { return std::make_unique<reportengine::PdfTarget>(pdf); };
+    // The situation group is one stop: its chosen item.
+    const QList<QWidget*> order{form->DBLookupComboBoxLinha, form->cxDateEditDataAbate,
+                                form->destinos->memo,        form->lotes->memo,
+                                form->camaras->memo,         form->situacoes->button(2)};
+    const QMap<QWidget*, QString> typed{
+        {form->destinos->memo, "UE"}, {form->lotes->memo, "12"}, {form->camaras->memo, "3"}};
+    form->DBLookupComboBoxLinha->setFocus();
+    for (int i = 1; i <= order.size(); ++i) {
+        QWidget* from = order[i - 1];
+        if (typed.contains(from)) {
+            QTest::keyClicks(from, typed[from]);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), order[i % order.size()]) << "Tab from " << i - 1;
+    }
+    for (int i = order.size(); i > 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), order[i - 1]) << "Shift+Tab to " << i - 1;
+    }
+    for (auto it = typed.begin(); it != typed.end(); ++it) {
+        EXPECT_EQ(static_cast<QPlainTextEdit*>(it.key())->toPlainText(), it.value());
+    }
+
+    QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
+    EXPECT_TRUE(messages.texts(Kind::Error).isEmpty());
+    ASSERT_TRUE(form->lastAction());
+    EXPECT_NE(form->lastAction()->outcome, forms::PrintOutcome::BadInput);
+    EXPECT_EQ(key(3), QStringList{"UE"});
+    EXPECT_EQ(key(4), QStringList{"12"});
+    EXPECT_EQ(key(2), QStringList{"3"});
 }
 
 TEST_F(R10Form, SituationIsTodasAgainAtEveryShow)
@@ -193,7 +234,7 @@ TEST_F(R10Form, PreviewShowsThumbnailsOnlyAndASecondVisualizaIsDropped)
         QTimer::singleShot(50, modal, [modal] { modal->close(); });
     });
     QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
-    QTRY_VERIFY(!form->botaoClicado());
+    ASSERT_TRUE(eventually([&] { return !form->botaoClicado(); }));
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(thumbnails);
     EXPECT_FALSE(outline);
