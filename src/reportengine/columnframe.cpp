@@ -26,6 +26,7 @@ void ColumnFrame::restart(double originX, double top)
     originX_ = originX;
     top_ = top;
     contentTop_ = top;
+    leadEnd_ = -1;
     column_ = 0;
     y_ = top;
     rowTop_ = top;
@@ -79,12 +80,18 @@ void ColumnFrame::nextColumn()
     ++column_;
     y_ = top_;
     contentTop_ = top_;
+    leadEnd_ = -1;
 }
 
 bool ColumnFrame::atContentTop() const
 {
     return cursorY() <= contentTop_ + kEpsilon &&
            (flow_ == ColumnFlow::DownThenAcross || column_ == 0);
+}
+
+bool ColumnFrame::atBlockTop() const
+{
+    return atContentTop() || (leadEnd_ >= contentTop_ && cursorY() <= leadEnd_ + kEpsilon);
 }
 
 double ColumnFrame::bottom() const

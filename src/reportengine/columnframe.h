@@ -38,6 +38,12 @@ public:
     bool hasNextColumn() const;
     void nextColumn();
     bool atContentTop() const;
+    // Marks the present position as the end of a group header that began at the content top.
+    void markLeadIn() { leadEnd_ = cursorY(); }
+    // Whether a block kept together starting here starts at the top of the column: at the
+    // content top, or right under a group header that stands there (moving the block would
+    // leave the header alone).
+    bool atBlockTop() const;
     // Lowest position used on this page by any column.
     double bottom() const;
 
@@ -63,6 +69,7 @@ private:
     double originX_ = 0;
     double top_ = 0;
     double contentTop_ = 0;
+    double leadEnd_ = -1; // none while above the content top
     int column_ = 0;
     double y_ = 0;
     double rowTop_ = 0;

@@ -144,8 +144,8 @@ void PageWriter::checkOverflow(int breakDepth) const
         if (b.depth < from) {
             continue;
         }
-        bool atTop = true;
-        for (int d = from; d <= b.depth; ++d) {
+        bool atTop = !b.mustFit;
+        for (int d = from; atTop && d <= b.depth; ++d) {
             atTop = atTop && b.atTop[size_t(d)];
         }
         if (!atTop) {
@@ -154,11 +154,11 @@ void PageWriter::checkOverflow(int breakDepth) const
     }
 }
 
-int PageWriter::openBlock()
+int PageWriter::openBlock(bool mustFit)
 {
-    Block b{nextBlockId_++, depth(), {}};
+    Block b{nextBlockId_++, depth(), mustFit, {}};
     for (const ColumnFrame& f : frames_) {
-        b.atTop.push_back(f.atContentTop());
+        b.atTop.push_back(f.atBlockTop());
     }
     blocks_.push_back(b);
     return b.id;

@@ -1,7 +1,8 @@
 // The flow of bands into pages: a stack of column frames (the main report's and those of the
 // sub-reports printing inside it), page and column breaks, and keep-together blocks, which
 // are transactions: a block that would be broken although it did not start at the top of its
-// column is rolled back by its owner and printed again after the break.
+// column is rolled back by its owner and printed again after the break. A block opened to
+// fit whole is rolled back by any break, wherever it started.
 #pragma once
 
 #include "reportengine/columnframe.h"
@@ -56,7 +57,9 @@ public:
     // Lowest position content may reach: the body's bottom less the column footers' room.
     double contentBottom() const;
 
-    int openBlock();
+    // mustFit: the block overflows at any break that would split it, even from the top of a
+    // column (a trial whether it fits there).
+    int openBlock(bool mustFit = false);
     void closeBlock(int id);
     int openBlocks() const { return int(blocks_.size()); }
 
@@ -76,7 +79,8 @@ private:
     struct Block {
         int id;
         int depth;
-        std::vector<bool> atTop; // frames 0..depth at their content top when opened
+        bool mustFit;
+        std::vector<bool> atTop; // frames 0..depth at a block's top when opened
     };
     void checkOverflow(int breakDepth) const;
     void restartFramesBelow(int depth);

@@ -148,7 +148,7 @@ void ReportFlow::printBody(Report& r)
     printBand(r, r.bandIfAny(BandKind::Title), rowCount(r) > 0 ? 0 : -1);
     int row = 0;
     while (row < rowCount(r)) {
-        row = printGroupLevel(r, 0, row);
+        row = printGroupLevel(r, 0, row, {});
     }
     const int last = rowCount(r) - 1;
     if (&r == &main_) {
@@ -161,33 +161,67 @@ void ReportFlow::printBody(Report& r)
     printBand(r, summary, last);
 }
 
-int ReportFlow::printGroupLevel(Report& r, size_t level, int row)
+int ReportFlow::printGroupLevel(Report& r, size_t level, int row, const Tail& tail)
 {
     if (level == r.groups.size()) {
-        printDetail(r, row);
+        // A footer never starts a column alone: the group's last row goes with it.
+        keepTogether(bool(tail), [&](bool) {
+            printDetail(r, row);
+            if (tail) {
+                tail();
+            }
+        });
         return row + 1;
     }
     Group& g = *r.groups[level];
     if (g.newPage) {
         writer_.breakPage();
     }
-    int next = row;
+    const int end = groupEnd(r, level, row);
+    const bool footerPrints =
+        g.footer.visible && (g.footer.height > 0 || !g.footer.elements.empty());
+    const Tail footer = [&] {
+        // The footer prints while the group's last row is current.
+        printBand(r, &g.footer, end - 1);
+        if (tail) {
+            tail();
+        }
+    };
     keepTogether(g.keepTogether, [&](bool) {
-        next = row;
         totals_.reset(r, &g);
         positionRow(r, row);
         if (g.outline && main_.preview.outline && g.source) {
             doc_.outline().push_back({0, formatValue(g.source->value(g.field), {}, options_.locale),
                                       writer_.pageIndex()});
         }
-        printBand(r, &g.header, row);
-        do {
-            next = printGroupLevel(r, level + 1, next);
-        } while (next < rowCount(r) && !breaksAt(r, level, next));
-        // Looked ahead: the footer prints while the group's last row is current.
-        printBand(r, &g.footer, next - 1);
+        printGroupHeader(r, g, row);
+        int next = row;
+        bool footerPrinted = false;
+        while (next < end) {
+            const bool last = (level + 1 < r.groups.size() ? groupEnd(r, level + 1, next)
+                                                           : next + 1) >= end;
+            footerPrinted = last && (footerPrints || tail);
+            next = printGroupLevel(r, level + 1, next, footerPrinted ? footer : Tail());
+        }
+        if (!footerPrinted) {
+            footer(); // runs the footer's handler, which may still show it
+        }
     });
-    return next;
+    return end;
+}
+
+void ReportFlow::printGroupHeader(Report& r, Group& g, int row)
+{
+    const ColumnFrame& f = writer_.frame();
+    const bool atTop = f.atBlockTop();
+    const int page = writer_.pageIndex();
+    const int column = f.column();
+    printBand(r, &g.header, row);
+    // A header at the top of a column leads in what follows: a block kept together right
+    // under it counts as starting at the top, since moving it would leave the header alone.
+    if (atTop || page != writer_.pageIndex() || column != writer_.frame().column()) {
+        writer_.frame().markLeadIn();
+    }
 }
 
 bool ReportFlow::breaksAt(Report& r, size_t level, int row)
@@ -204,6 +238,16 @@ bool ReportFlow::breaksAt(Report& r, size_t level, int row)
         }
     }
     return false;
+}
+
+// The first row after the group of `level` that starts at `row`.
+int ReportFlow::groupEnd(Report& r, size_t level, int row)
+{
+    int end = row + 1;
+    while (end < rowCount(r) && !breaksAt(r, level, end)) {
+        ++end;
+    }
+    return end;
 }
 
 void ReportFlow::printDetail(Report& r, int row)
@@ -456,7 +500,7 @@ double ReportFlow::flowSubReport(SubReport& sub, double y)
 
         int row = 0;
         while (row < rowCount(c)) {
-            row = printGroupLevel(c, 0, row);
+            row = printGroupLevel(c, 0, row, {});
         }
         const int last = rowCount(c) - 1;
         writer_.printColumnFooter();
@@ -485,27 +529,51 @@ template <class F> void ReportFlow::keepTogether(bool enabled, F body)
         body(false);
         return;
     }
-    const PageWriter::Snapshot snap = writer_.snapshot();
-    const std::vector<double> sums = totals_.snapshot();
-    const State state = state_;
-    const int id = writer_.openBlock();
-    try {
-        body(false);
-        writer_.closeBlock(id);
-    } catch (const BlockOverflow& overflow) {
-        writer_.closeBlock(id);
-        if (overflow.blockId != id) {
-            throw;
-        }
-        // Undo the block, sums included, and print it again after the break: from the top of
-        // a column it is no longer kept together, so a block taller than a column is split.
-        writer_.rollback(snap);
-        totals_.restore(sums);
-        state_ = state;
+    const Undo start = undoPoint();
+    BlockOverflow overflow{};
+    if (!tryBlock(false, [&] { body(false); }, &overflow)) {
+        // Undo the block, sums included, and print it whole after the break where it fits
+        // there. One that does not fit an empty column either starts where it stood and is
+        // split: moving it would only leave the room here empty.
+        undo(start);
         writer_.performBreak(overflow.breakDepth);
-        body(true);
+        if (!tryBlock(true, [&] { body(true); }, nullptr)) {
+            undo(start);
+            body(false);
+        }
     }
     announce();
+}
+
+template <class F> bool ReportFlow::tryBlock(bool mustFit, F print, BlockOverflow* overflow)
+{
+    const int id = writer_.openBlock(mustFit);
+    try {
+        print();
+        writer_.closeBlock(id);
+        return true;
+    } catch (const BlockOverflow& o) {
+        writer_.closeBlock(id);
+        if (o.blockId != id) {
+            throw;
+        }
+        if (overflow) {
+            *overflow = o;
+        }
+        return false;
+    }
+}
+
+ReportFlow::Undo ReportFlow::undoPoint() const
+{
+    return {writer_.snapshot(), totals_.snapshot(), state_};
+}
+
+void ReportFlow::undo(const Undo& u)
+{
+    writer_.rollback(u.pages);
+    totals_.restore(u.sums);
+    state_ = u.state;
 }
 
 } // namespace reportengine

@@ -64,9 +64,15 @@ private:
     void finishPage();
     void announce();
 
+    // Prints what follows a group's last row: its footer and those of the groups around it
+    // that end there too.
+    using Tail = std::function<void()>;
+
     void printBody(Report& r);
-    int printGroupLevel(Report& r, size_t level, int row);
+    int printGroupLevel(Report& r, size_t level, int row, const Tail& tail);
+    void printGroupHeader(Report& r, Group& g, int row);
     bool breaksAt(Report& r, size_t level, int row);
+    int groupEnd(Report& r, size_t level, int row);
     void printDetail(Report& r, int row);
     void printBand(Report& r, Band* band, int row);
     void placeBand(Band& band, LaidBand& laid);
@@ -81,6 +87,15 @@ private:
     void markPlaced();
 
     template <class F> void keepTogether(bool enabled, F body);
+    // Runs print in a block; false (all it printed still there) when the block overflowed.
+    template <class F> bool tryBlock(bool mustFit, F print, BlockOverflow* overflow);
+    struct Undo {
+        PageWriter::Snapshot pages;
+        std::vector<double> sums;
+        State state;
+    };
+    Undo undoPoint() const;
+    void undo(const Undo& u);
 
     Report& main_;
     Document& doc_;

@@ -139,15 +139,19 @@ TEST(Groups, keptTogetherGroupMovesToTheNextPageWithItsSums)
               QStringList{QString::number(35 * 36 / 2 * 10)});
 }
 
-TEST(Groups, keptTogetherGroupTallerThanAPageIsSplit)
+TEST(Groups, keptTogetherGroupTallerThanAPageIsSplitWhereItStands)
 {
     GroupedReport r({{1, 2}, {2, 50}});
     r.group->keepTogether = true;
     const Document doc = generate(r.report);
-    // Moved once to a fresh page, then split over pages instead of moving for ever.
-    EXPECT_EQ(texts(doc, 1, QStringLiteral("gh")), QStringList{"2"});
-    ASSERT_EQ(doc.pageCount(), 3);
-    EXPECT_EQ(texts(doc, 2, QStringLiteral("gfCount")), QStringList{"50"});
+    // 8 + 250 + 8 mm: no page holds it, so it starts under group 1 (26 mm) instead of leaving
+    // the rest of the page empty: 28 rows there, 22 and the footer on the next page.
+    EXPECT_EQ(texts(doc, 0, QStringLiteral("gh")), (QStringList{"1", "2"}));
+    EXPECT_NEAR(rects(doc, 0, QStringLiteral("gh"))[1].top(), kBodyTop + 26, 0.1);
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(texts(doc, 0, QStringLiteral("seq")).size(), 2 + 28);
+    EXPECT_EQ(texts(doc, 1, QStringLiteral("seq")).size(), 22);
+    EXPECT_EQ(texts(doc, 1, QStringLiteral("gfCount")), QStringList{"50"});
 }
 
 } // namespace
