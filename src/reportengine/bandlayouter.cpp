@@ -208,7 +208,10 @@ void BandLayouter::layoutText(const TextElement& e, double dx, double dy, std::v
     if (e.wrap != WrapMode::None && !pageText) {
         const QStringList lines = TextMeasurer::wrap(e.font, text, r.width(), e.wrap);
         text = lines.join('\n');
-        h = std::max(h, lines.size() * TextMeasurer::lineHeight(e.font));
+        // A box drawn tighter than the font's line height still holds its first line: only
+        // the lines that wrapping adds make it grow.
+        const double line = TextMeasurer::lineHeight(e.font);
+        h = std::max(h, lines.size() * line - std::max(0.0, line - h));
     } else if (e.autoSize && !pageText) {
         w = TextMeasurer::width(e.font, text);
         if (l.op.align == Alignment::Right) {

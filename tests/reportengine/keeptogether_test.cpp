@@ -110,6 +110,11 @@ struct LotCase {
     std::vector<std::string> columns; // page by page, left column first
 };
 
+void PrintTo(const LotCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class KeptLots : public ::testing::TestWithParam<LotCase>
 {
 };
@@ -183,6 +188,11 @@ struct HeadedCase {
     std::vector<std::pair<int, int>> lists;
     std::vector<std::string> pages;
 };
+
+void PrintTo(const HeadedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class HeadedList : public ::testing::TestWithParam<HeadedCase>
 {

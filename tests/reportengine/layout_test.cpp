@@ -69,6 +69,64 @@ TEST(Layout, wrappedTextGrowsItsRowAndTheStretchingBoxesOnly)
     EXPECT_NEAR(rects(doc, 0, QStringLiteral("stretchBox"))[1].height(), 3.2, 0.1);
 }
 
+// A 7-point text in a row of 2.910 mm; its box, 0.2 mm from the row's top, is given in
+// font lines (below 1: tighter than the font's line height).
+struct WrapGrowthCase {
+    const char* name;
+    double boxInLines;
+    int lines;
+    double grownLines; // the text's height in font lines once laid out
+};
+
+void PrintTo(const WrapGrowthCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class WrapGrowth : public ::testing::TestWithParam<WrapGrowthCase>
+{
+};
+
+TEST_P(WrapGrowth, aTextGrowsOnlyByTheLinesWrappingAdds)
+{
+    const WrapGrowthCase& c = GetParam();
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(7);
+    const double line = TextMeasurer::lineHeight(font);
+    const double box = c.boxInLines * line;
+    const double row = std::max(2.910, 0.2 + box);
+    // Words of one line each, in a box as wide as the widest.
+    const QString word = QStringLiteral("Exportação");
+    TableDataSource data({QStringLiteral("S")});
+    data.setRows({{QStringList(c.lines, word).join(u' ')}});
+    Report report;
+    report.data = &data;
+    Band& detail = report.band(BandKind::Detail, row);
+    auto* text = detail.add<DataText>(QStringLiteral("text"),
+                                      QRectF(0, 0.2, TextMeasurer::width(font, word) + 0.5, box),
+                                      &data, QStringLiteral("S"));
+    text->font = font;
+    text->wrap = WrapMode::Word;
+    detail.add<Label>(QStringLiteral("next"), QRectF(0, 0, 5, 2), QStringLiteral("x"));
+    data.appendRow({QString()});
+    const Document doc = generate(report);
+    ASSERT_EQ(texts(doc, 0, QStringLiteral("text"))[0].count(u'\n'), c.lines - 1);
+    const double height = c.grownLines * line;
+    EXPECT_NEAR(rects(doc, 0, QStringLiteral("text"))[0].height(), height, 0.01);
+    EXPECT_NEAR(rects(doc, 0, QStringLiteral("next"))[1].top(),
+                kTop + std::max(row, 0.2 + height), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrapGrowth,
+    ::testing::Values(WrapGrowthCase{"oneLineInATightBoxKeepsTheRow", 0.94, 1, 0.94},
+                      WrapGrowthCase{"twoLinesInATightBoxAddOneLine", 0.94, 2, 1.94},
+                      WrapGrowthCase{"threeLinesInATightBoxAddTwoLines", 0.94, 3, 2.94},
+                      WrapGrowthCase{"oneLineInATallBox", 1.5, 1, 1.5},
+                      WrapGrowthCase{"twoLinesFitATallBox", 2.0, 2, 2.0},
+                      WrapGrowthCase{"threeLinesOutgrowATallBox", 2.0, 3, 3.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Layout, blankWhenZero)
 {
     RowReport r;
