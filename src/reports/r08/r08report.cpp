@@ -153,8 +153,9 @@ void R08Report::buildChamberHeading()
 
     label(b, QStringLiteral("ppLabel26"), QRectF(1.5, 6.3, 27, 3.6),
           QStringLiteral("Data Fechamento:"), {8, true});
-    auto* fechamento = dbText(b, QStringLiteral("ppDBText22"), QRectF(28.5, 6.3, 30, 3.6),
-                              &ppBDEPipeline1, QStringLiteral("DATA_FECHAMENTO_CAMARA"));
+    auto* fechamento =
+        dbText(b, QStringLiteral("ppDBText22"), QRectF(28.5, 6.3, 30, 3.6), &ppBDEPipeline1,
+               QStringLiteral("DATA_FECHAMENTO_CAMARA"), {8, true});
     fechamento->displayFormat = QStringLiteral("dd/mm/yyyy hh:nn");
     label(b, QStringLiteral("ppLabel18"), QRectF(90, 6.3, 55, 3.6),
           QStringLiteral("Total de Meias Carcaças na Câmara:"), {8, true});
@@ -201,13 +202,15 @@ void R08Report::buildHalfCarcassList()
                                          {QStringLiteral("Conforme Para"), 69.6}};
     const std::vector<double> x = lefts(columns);
 
+    // The captions' boxes stay inside the band: the first row follows its boxes without a gap.
     Band& header = list->band(BandKind::ColumnHeader, 8.202);
+    header.canGrow = false;
     for (size_t c = 0; c + 1 < columns.size(); ++c) {
+        const bool twoLines = columns[c].caption.contains(u'\n');
         box(header, QStringLiteral("ppShape%1").arg(30 + c),
             QRectF(x[c], 0, columns[c].width, 8.202));
         label(header, QStringLiteral("ppLabel%1").arg(27 + c),
-              QRectF(x[c] + 0.3, columns[c].caption.contains(u'\n') ? 1.2 : 2.6,
-                     columns[c].width - 0.6, 6),
+              QRectF(x[c] + 0.3, twoLines ? 1.2 : 2.6, columns[c].width - 0.6, twoLines ? 6 : 3),
               columns[c].caption, {7, c == 4}, Alignment::Center);
     }
     // Column 7: the caption stands inside and outside its region, the box outside it, so both
@@ -215,9 +218,9 @@ void R08Report::buildHalfCarcassList()
     box(header, QStringLiteral("ppShape33"), QRectF(x[6], 0, columns[6].width, 8.202));
     auto* headerRegion = header.add<Region>(QStringLiteral("ppRegionConformePara"),
                                             QRectF(x[6], 0, columns[6].width, 8.202));
-    label(*headerRegion, QStringLiteral("ppLabel33"), QRectF(0.3, 2.6, columns[6].width - 0.6, 4),
+    label(*headerRegion, QStringLiteral("ppLabel33"), QRectF(0.3, 2.6, columns[6].width - 0.6, 3),
           columns[6].caption, {7, false}, Alignment::Center);
-    label(header, QStringLiteral("ppLabel17"), QRectF(x[6] + 0.3, 2.6, columns[6].width - 0.6, 4),
+    label(header, QStringLiteral("ppLabel17"), QRectF(x[6] + 0.3, 2.6, columns[6].width - 0.6, 3),
           columns[6].caption, {7, false}, Alignment::Center);
 
     Band& row = list->band(BandKind::Detail, 2.910);
@@ -273,7 +276,7 @@ void R08Report::buildHalfCarcassList()
 void R08Report::buildPageFooter()
 {
     Band& b = ppRel.band(BandKind::PageFooter, 7.938);
-    b.add<reportengine::Line>(QStringLiteral("ppLine1"), QRectF(0, 0.5, kWidth, 0), Qt::Horizontal);
+    b.add<reportengine::Line>(QStringLiteral("ppLine1"), QRectF(0, 0, kWidth, 0), Qt::Horizontal);
     label(b, QStringLiteral("ppLabel34"), QRectF(0, 2, 90, 3.6),
           QStringLiteral("rastro - Rastreabilidade de Abate"));
     label(b, QStringLiteral("ppLabel37"), QRectF(90, 2, 14, 3.6), QStringLiteral("Usuário:"),
