@@ -253,10 +253,12 @@ void R10Report::buildHalfCarcassList()
                         &ppBDEPipeline2, QStringLiteral("STATUS"), {6, false}, Alignment::Center);
     ppDBText24->wrap = WrapMode::Word;
 
-    // Not kept together: every opening starts a page, and its list belongs under its header
-    // even where it runs onto further pages.
+    // Kept together; right under its opening's header it counts as starting at the top of
+    // the page, so a list too long for the room left starts there rather than leave the
+    // header alone on its page.
     detail.add<SubReport>(QStringLiteral("ppSubReport3"), QRectF(0, 0, kWidth, 3.7),
-                          std::move(list));
+                          std::move(list))
+        ->keepTogether = true;
 }
 
 void R10Report::buildTotals()

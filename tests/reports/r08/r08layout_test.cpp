@@ -10,10 +10,13 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace
 {
@@ -61,6 +64,10 @@ QVector<ListColumn> listColumns(const QVector<PdfWord>& words)
             columns.push_back({w.page, columnOf(w), w, {}, {}});
         }
     }
+    std::sort(columns.begin(), columns.end(), [](const ListColumn& a, const ListColumn& b) {
+        return std::tuple(a.page, a.column, a.caption.rectMm.top()) <
+               std::tuple(b.page, b.column, b.caption.rectMm.top());
+    });
     for (const PdfWord& w : words) {
         const bool total = w.text == QLatin1String("TOTAL:");
         if (!total && !isNumber(w.text)) {
@@ -221,6 +228,7 @@ TEST_F(R08Grid, HeaderAndRowsKeepTheirDesignHeightsWithoutAGap)
     }
     ASSERT_GT(k, 0);
     const int n = int(column.rows.size());
+    ASSERT_GT(n, 10) << "the chamber's first column holds rows";
     ASSERT_GE(rules.size(), k + n + 1) << "a rule under the header and under every row";
     auto edge = [&](int r) { return r == k + n ? rules[r].bottom : rules[r].middle(); };
     EXPECT_NEAR(edge(k) - edge(k - 1), kColumnHeader, 0.1) << "the column header";
@@ -255,10 +263,47 @@ QStringList lonelyLines(const QVector<PdfWord>& words)
     return found;
 }
 
-// Days of 3,000 animals, every slaughter line the demo user may see.
-TEST(R08FullDay, NoTotalLineStartsAColumnAndNoColumnStaysEmpty)
+// Where a column keeps room for more rows above a lot that moved to the next column and does
+// not end there either: "page 3, column 1" for each. Moving such a lot only leaves the room
+// empty.
+QStringList wastedColumns(const QVector<PdfWord>& words)
 {
-    for (std::uint64_t seed : {1, 2, 3}) {
+    constexpr double bodyBottom = 210 - kMargin - 7.938;
+    QSet<int> headingPages; // pages where a chamber heading starts a list
+    for (const PdfWord& w : words) {
+        if (w.text == QLatin1String("Fechamento:")) {
+            headingPages << w.page;
+        }
+    }
+    const QVector<ListColumn> columns = listColumns(words);
+    QStringList found;
+    for (int i = 0; i + 1 < columns.size(); ++i) {
+        const ListColumn& a = columns[i];
+        const ListColumn& b = columns[i + 1];
+        const bool goesOn =
+            (b.page == a.page && a.column == 0 && b.column == 1) ||
+            (b.page == a.page + 1 && a.column == 1 && b.column == 0 && !headingPages.contains(b.page));
+        if (!goesOn || a.rows.isEmpty()) {
+            continue;
+        }
+        double end = 0;
+        for (const auto* list : {&a.rows, &a.totals}) {
+            for (const PdfWord& w : *list) {
+                end = std::max(end, w.rectMm.bottom());
+            }
+        }
+        if (bodyBottom - end > 2 * kRow + 1 && b.totals.isEmpty()) {
+            found << QStringLiteral("page %1, column %2").arg(a.page + 1).arg(a.column + 1);
+        }
+    }
+    return found;
+}
+
+// Days of 3,000 animals, every slaughter line the demo user may see. On line 1 of seed 13 a
+// lot's rows end at the foot of a column, so its total line would start the next one.
+TEST(R08FullDay, NoTotalLineStartsAColumnAndNoLotMovesInVain)
+{
+    for (std::uint64_t seed : {1, 2, 13}) {
         QTemporaryDir dir;
         erpdb::DemoOptions options;
         options.seed = seed;
@@ -280,7 +325,9 @@ TEST(R08FullDay, NoTotalLineStartsAColumnAndNoColumnStaysEmpty)
             }
             ++lines;
             const QVector<PdfWord> words = enginetest::pdfWords(pdf);
-            EXPECT_EQ(lonelyLines(words), QStringList())
+            EXPECT_EQ(lonelyLines(words).join(QStringLiteral("; ")).toStdString(), "")
+                << "seed " << seed << ", line " << line;
+            EXPECT_EQ(wastedColumns(words).join(QStringLiteral("; ")).toStdString(), "")
                 << "seed " << seed << ", line " << line;
             int totals = 0;
             for (const ListColumn& c : listColumns(words)) {

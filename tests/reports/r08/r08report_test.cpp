@@ -90,4 +90,45 @@ TEST(R08Report, TheChamberListOfTwoMainRowsPrintsOnceAndTheLogoLoadsOnce)
     }
 }
 
+// The chamber heading's texts in their fonts, and the page footer's rule along the footer's top.
+TEST(R08Report, HeadingFontsAndTheFooterRule)
+{
+    const erpdb::DemoResult& demo = testdemo::plantDay().result;
+    session::SessionScope scope;
+    session::TGlobal_Library& library = scope.module();
+    library.Connect(session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
+    r08::R08Data data(library.DBXConnection());
+    r08::R08FormState state;
+    state.filtros.idLinhaProducao = demo.demoLineId;
+    state.filtros.dataAbate = demo.demoDate;
+    r08::R08Report report(data, state, [] { return std::optional<QImage>(); });
+    data.openRelatorio(state.filtros);
+    reportengine::Document doc;
+    reportengine::Generator generator;
+    ASSERT_EQ(generator.generate(report.ppRel, doc), reportengine::Document::State::Complete)
+        << doc.errorText().toStdString();
+    const struct {
+        const char* name;
+        double size;
+        bool bold;
+    } fonts[] = {{"ppLabel24", 8, true},  {"ppDBText20", 8, true}, {"ppDBText19", 8, true},
+                 {"ppLabel26", 8, true},  {"ppDBText22", 8, true}, {"ppLabel18", 8, true},
+                 {"ppDBText17", 8, false}, {"ppLabel19", 8, true}};
+    for (const auto& f : fonts) {
+        const auto ops = doc.find(0, f.name);
+        ASSERT_FALSE(ops.empty()) << f.name;
+        const QFont font = doc.textStyleAt(ops.front()->style).font;
+        EXPECT_EQ(font.pointSizeF(), f.size) << f.name;
+        EXPECT_EQ(font.bold(), f.bold) << f.name;
+    }
+    // The footer band (7.938 mm) ends at the bottom margin; its rule runs along its top.
+    const double footerTop = 210 - 6.35 - 7.938;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const auto rule = doc.find(p, "ppLine1");
+        ASSERT_EQ(rule.size(), 1u) << "page " << p + 1;
+        EXPECT_NEAR(rule.front()->y, footerTop, 0.01) << "page " << p + 1;
+        EXPECT_NEAR(rule.front()->w, 284.3, 0.01);
+    }
+}
+
 } // namespace

@@ -422,3 +422,71 @@ TEST_F(R10ReportFixture, LotGridWrapsPastSevenLotsAndTheStatusCellGrowsWithItsTe
 }
 
 } // namespace
+
+namespace
+{
+
+// Opening 7 of the small plant with 59 halves: more rows than the 2 x 26 under its header,
+// fewer than the 2 x 32 of a page without one.
+class R10LongList : public R10ReportTest
+{
+protected:
+    QByteArray settings() override
+    {
+        QStringList rows = testsupport::smallPlant();
+        for (int k = 10; k < 66; ++k) {
+            rows << QString("INSERT INTO VORLA_PEC.REGISTRO_ABATE (ID_REGISTRO_ABATE, "
+                            "ID_LOTE_ABATE, CODIGO_EMPRESA, DATA_ABATE, SEQUENCIA_ABATE, "
+                            "NUMERO_BRINCO, RESULTADO_CLASSIFICACAO, ID_TIPIFICACAO, "
+                            "ID_ENDERECO_ALMOXARIFADO) VALUES (%1, 1000, 1, '2026-12-15 00:00:00', "
+                            "%1, 'B%1', 'EX', 1, 11)")
+                        .arg(k)
+                 << QString("INSERT INTO VORLA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM "
+                            "(ID_HISTORICO_ABERTURA_CAMARA_ITEM, ID_HISTORICO_ABERTURA_CAMARA, "
+                            "ID_REGISTRO_ABATE, BANDA, VALOR_PH, ID_DESTINO_ABATE) VALUES (%1, 7, "
+                            "%1, 1, 5.7, 1)")
+                        .arg(k);
+        }
+        fixture.load(rows);
+        return "SERVER NAME=sqlite:" + fixture.folder().toUtf8() +
+               "\nUSER NAME=" + testsupport::ErpFixture::user +
+               "\nPASSWORD=" + testsupport::ErpFixture::password +
+               "\nDEFAULT COMPANY=1\nROLE PASSWORD=" + testsupport::ErpFixture::rolePassword + "\n";
+    }
+    void SetUp() override
+    {
+        R10ReportTest::SetUp();
+        state.filtros.idLinhaProducao = 10;
+        state.filtros.dataAbate = QDate(2026, 12, 15);
+    }
+    testsupport::ErpFixture fixture;
+};
+
+TEST_F(R10LongList, AListTooLongForTheRoomUnderItsHeaderStartsThere)
+{
+    Document doc;
+    generate(doc);
+    // Every page with an opening header holds its list's column header and first rows right
+    // under it, and the rows of the opening add up over its pages.
+    const double listTop = 6.35 + 47.6 + 21.7;
+    int headers = 0;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const auto heading = doc.find(p, "ppShape3");
+        if (heading.empty()) {
+            continue;
+        }
+        ++headers;
+        const auto columnHeaders = doc.find(p, "ppShapeCabecalho1");
+        ASSERT_FALSE(columnHeaders.empty()) << "page " << p + 1 << " holds its header alone";
+        EXPECT_NEAR(columnHeaders.front()->y, listTop, 0.1) << "page " << p + 1;
+        EXPECT_FALSE(doc.find(p, "ppDBTextLinha2").empty()) << "page " << p + 1;
+    }
+    EXPECT_EQ(headers, data->cds_Relatorio.rowCount());
+    // Opening 7 (chamber 10) comes first: 26 rows in each column under its header, the other
+    // 7 on the next page.
+    ASSERT_GE(doc.pageCount(), 2);
+    EXPECT_EQ(doc.find(0, "ppDBTextLinha2").size(), 52u);
+    EXPECT_EQ(doc.find(1, "ppDBTextLinha2").size(), 59u - 52u);
+}
+
+} // namespace
