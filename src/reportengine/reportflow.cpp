@@ -198,8 +198,8 @@ int ReportFlow::printGroupLevel(Report& r, size_t level, int row, const Tail& ta
         int next = row;
         bool footerPrinted = false;
         while (next < end) {
-            const bool last = (level + 1 < r.groups.size() ? groupEnd(r, level + 1, next)
-                                                           : next + 1) >= end;
+            const bool last =
+                (level + 1 < r.groups.size() ? groupEnd(r, level + 1, next) : next + 1) >= end;
             footerPrinted = last && (footerPrints || tail);
             next = printGroupLevel(r, level + 1, next, footerPrinted ? footer : Tail());
         }
@@ -531,15 +531,17 @@ template <class F> void ReportFlow::keepTogether(bool enabled, F body)
     }
     const Undo start = undoPoint();
     BlockOverflow overflow{};
-    if (!tryBlock(false, [&] { body(false); }, &overflow)) {
+    const auto whereItStands = [&] { body(false); };
+    const auto afterTheBreak = [&] { body(true); };
+    if (!tryBlock(false, whereItStands, &overflow)) {
         // Undo the block, sums included, and print it whole after the break where it fits
         // there. One that does not fit an empty column either starts where it stood and is
         // split: moving it would only leave the room here empty.
         undo(start);
         writer_.performBreak(overflow.breakDepth);
-        if (!tryBlock(true, [&] { body(true); }, nullptr)) {
+        if (!tryBlock(true, afterTheBreak, nullptr)) {
             undo(start);
-            body(false);
+            whereItStands();
         }
     }
     announce();

@@ -41,8 +41,9 @@ std::vector<std::string> columnsOf(const Document& doc, int columnsPerPage, doub
             int runStart = -1, runEnd = -1;
             auto closeRun = [&] {
                 if (runStart >= 0) {
-                    words << (runStart == runEnd ? QString::number(runStart)
-                                                 : QStringLiteral("%1-%2").arg(runStart).arg(runEnd));
+                    words << (runStart == runEnd
+                                  ? QString::number(runStart)
+                                  : QStringLiteral("%1-%2").arg(runStart).arg(runEnd));
                 }
                 runStart = runEnd = -1;
             };
@@ -145,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A group header at the top of each page with a list kept together under it (one row per list
 // in the main data): a list too tall for the room under its header starts there all the same.
 struct HeadedLists {
-    TableDataSource main{{QStringLiteral("GRUPO"), QStringLiteral("PRIMEIRA"), QStringLiteral("LINHAS")}};
+    TableDataSource main{
+        {QStringLiteral("GRUPO"), QStringLiteral("PRIMEIRA"), QStringLiteral("LINHAS")}};
     TableDataSource items{{QStringLiteral("SEQ")}};
     Report report;
     explicit HeadedLists(const std::vector<std::pair<int, int>>& lists) // group, rows
@@ -208,20 +210,13 @@ TEST_P(HeadedList, neverLeavesAHeaderAloneOnAPage)
 // Under the header 80 mm are left: 16 rows; an empty page holds 20.
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeadedList,
-    ::testing::Values(HeadedCase{"listFitsUnderItsHeader", {{1, 10}}, {"H 1-10"}},
-                      HeadedCase{"listThatFitsAPageStillStartsUnderItsHeader",
-                                 {{1, 18}},
-                                 {"H 1-16", "17-18"}},
-                      HeadedCase{"listTallerThanAPageStartsUnderItsHeader",
-                                 {{1, 25}},
-                                 {"H 1-16", "17-25"}},
-                      // The second list does not follow the header: it moves whole.
-                      HeadedCase{"laterListOfTheGroupMovesWhole",
-                                 {{1, 10}, {1, 7}},
-                                 {"H 1-10", "11-17"}},
-                      HeadedCase{"eachGroupOnItsPage",
-                                 {{1, 3}, {2, 18}},
-                                 {"H 1-3", "H 4-19", "20-21"}}),
+    ::testing::Values(
+        HeadedCase{"listFitsUnderItsHeader", {{1, 10}}, {"H 1-10"}},
+        HeadedCase{"listThatFitsAPageStillStartsUnderItsHeader", {{1, 18}}, {"H 1-16", "17-18"}},
+        HeadedCase{"listTallerThanAPageStartsUnderItsHeader", {{1, 25}}, {"H 1-16", "17-25"}},
+        // The second list does not follow the header: it moves whole.
+        HeadedCase{"laterListOfTheGroupMovesWhole", {{1, 10}, {1, 7}}, {"H 1-10", "11-17"}},
+        HeadedCase{"eachGroupOnItsPage", {{1, 3}, {2, 18}}, {"H 1-3", "H 4-19", "20-21"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -113,8 +113,8 @@ TEST_P(WrapGrowth, aTextGrowsOnlyByTheLinesWrappingAdds)
     ASSERT_EQ(texts(doc, 0, QStringLiteral("text"))[0].count(u'\n'), c.lines - 1);
     const double height = c.grownLines * line;
     EXPECT_NEAR(rects(doc, 0, QStringLiteral("text"))[0].height(), height, 0.01);
-    EXPECT_NEAR(rects(doc, 0, QStringLiteral("next"))[1].top(),
-                kTop + std::max(row, 0.2 + height), 0.01);
+    EXPECT_NEAR(rects(doc, 0, QStringLiteral("next"))[1].top(), kTop + std::max(row, 0.2 + height),
+                0.01);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -153,9 +153,8 @@ void R08Report::buildChamberHeading()
 
     label(b, QStringLiteral("ppLabel26"), QRectF(1.5, 6.3, 27, 3.6),
           QStringLiteral("Data Fechamento:"), {8, true});
-    auto* fechamento =
-        dbText(b, QStringLiteral("ppDBText22"), QRectF(28.5, 6.3, 30, 3.6), &ppBDEPipeline1,
-               QStringLiteral("DATA_FECHAMENTO_CAMARA"), {8, true});
+    auto* fechamento = dbText(b, QStringLiteral("ppDBText22"), QRectF(28.5, 6.3, 30, 3.6),
+                              &ppBDEPipeline1, QStringLiteral("DATA_FECHAMENTO_CAMARA"), {8, true});
     fechamento->displayFormat = QStringLiteral("dd/mm/yyyy hh:nn");
     label(b, QStringLiteral("ppLabel18"), QRectF(90, 6.3, 55, 3.6),
           QStringLiteral("Total de Meias Carcaças na Câmara:"), {8, true});

@@ -256,8 +256,8 @@ void R10Report::buildHalfCarcassList()
     // Kept together; right under its opening's header it counts as starting at the top of
     // the page, so a list too long for the room left starts there rather than leave the
     // header alone on its page.
-    detail.add<SubReport>(QStringLiteral("ppSubReport3"), QRectF(0, 0, kWidth, 3.7),
-                          std::move(list))
+    detail
+        .add<SubReport>(QStringLiteral("ppSubReport3"), QRectF(0, 0, kWidth, 3.7), std::move(list))
         ->keepTogether = true;
 }
 

@@ -244,7 +244,8 @@ QStringList lonelyLines(const QVector<PdfWord>& words)
 {
     QStringList found;
     for (const ListColumn& c : listColumns(words)) {
-        const QString where = QStringLiteral("page %1, column %2").arg(c.page + 1).arg(c.column + 1);
+        const QString where =
+            QStringLiteral("page %1, column %2").arg(c.page + 1).arg(c.column + 1);
         if (c.rows.isEmpty()) {
             found << where + (c.totals.isEmpty() ? QStringLiteral(": empty")
                                                  : QStringLiteral(": a total line alone"));
@@ -280,9 +281,9 @@ QStringList wastedColumns(const QVector<PdfWord>& words)
     for (int i = 0; i + 1 < columns.size(); ++i) {
         const ListColumn& a = columns[i];
         const ListColumn& b = columns[i + 1];
-        const bool goesOn =
-            (b.page == a.page && a.column == 0 && b.column == 1) ||
-            (b.page == a.page + 1 && a.column == 1 && b.column == 0 && !headingPages.contains(b.page));
+        const bool goesOn = (b.page == a.page && a.column == 0 && b.column == 1) ||
+                            (b.page == a.page + 1 && a.column == 1 && b.column == 0 &&
+                             !headingPages.contains(b.page));
         if (!goesOn || a.rows.isEmpty()) {
             continue;
         }

@@ -111,8 +111,8 @@ TEST(R08Report, HeadingFontsAndTheFooterRule)
         const char* name;
         double size;
         bool bold;
-    } fonts[] = {{"ppLabel24", 8, true},  {"ppDBText20", 8, true}, {"ppDBText19", 8, true},
-                 {"ppLabel26", 8, true},  {"ppDBText22", 8, true}, {"ppLabel18", 8, true},
+    } fonts[] = {{"ppLabel24", 8, true},   {"ppDBText20", 8, true}, {"ppDBText19", 8, true},
+                 {"ppLabel26", 8, true},   {"ppDBText22", 8, true}, {"ppLabel18", 8, true},
                  {"ppDBText17", 8, false}, {"ppLabel19", 8, true}};
     for (const auto& f : fonts) {
         const auto ops = doc.find(0, f.name);
