@@ -9,6 +9,7 @@
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
 #include "session/sessionscope.h"
+#include "smallplant.h"
 #include "session/serverroutines.h"
 #include "session/settingstext.h"
 #include "support/qtprint.h"
@@ -93,6 +94,54 @@ TEST(R08Report, TheChamberListOfTwoMainRowsPrintsOnceAndTheLogoLoadsOnce)
                     << "page " << p << ": " << op->text.toStdString();
             }
         }
+    }
+}
+
+TEST(R08ReportSmallPlant, AChamberWhoseLotsHaveNoClassificationPrintsNoLotNumber)
+{
+    // Chamber 20 holds only a half of animal 3, whose classification is still empty: its lot
+    // is not among the chamber's lots, while chamber 10, printed before it, lists lot 1.
+    testsupport::ErpFixture fixture;
+    fixture.load(testsupport::smallPlant());
+    fixture.load({"UPDATE VORLA_MAT.CAMARA SET NUMERO_CAMARA = 20 WHERE ID_CAMARA = 2"});
+    session::SessionScope scope;
+    session::TGlobal_Library& library = scope.module();
+    library.Connect(session::SettingsText::parse(
+        "SERVER NAME=sqlite:" + fixture.folder().toUtf8() +
+        "\nUSER NAME=" + testsupport::ErpFixture::user +
+        "\nPASSWORD=" + testsupport::ErpFixture::password +
+        "\nDEFAULT COMPANY=1\nROLE PASSWORD=" + testsupport::ErpFixture::rolePassword + "\n"));
+    r08::R08Data data(library.DBXConnection());
+    r08::R08FormState state;
+    state.filtros.idLinhaProducao = 10;
+    state.filtros.dataAbate = QDate(2026, 12, 15);
+    r08::R08Report report(data, state, [] { return std::optional<QImage>(); });
+    data.openRelatorio(state.filtros);
+    reportengine::Document doc;
+    reportengine::Generator generator;
+    ASSERT_EQ(generator.generate(report.ppRel, doc), reportengine::Document::State::Complete)
+        << doc.errorText().toStdString();
+    struct Expected {
+        const char* camara;
+        const char* total;
+        QStringList lots;
+        int halves;
+    };
+    const Expected expected[] = {{"10 - Câmara Dez", "5", {"1"}, 5},
+                                 {"20 - Câmara Dois", "1", {}, 1}};
+    ASSERT_EQ(doc.pageCount(), 3) << "two chambers and the summary";
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(expected[p].camara);
+        ASSERT_EQ(doc.find(p, "ppDBText20").size(), 1u);
+        EXPECT_EQ(doc.find(p, "ppDBText20").front()->text, expected[p].camara);
+        ASSERT_EQ(doc.find(p, "ppDBText17").size(), 1u);
+        EXPECT_EQ(doc.find(p, "ppDBText17").front()->text, expected[p].total);
+        QStringList lots;
+        for (const reportengine::DrawOp* op : doc.find(p, "ppDBText3")) {
+            lots << op->text;
+        }
+        EXPECT_EQ(lots, expected[p].lots);
+        EXPECT_EQ(int(doc.find(p, "ppDBText25").size()), expected[p].halves);
     }
 }
 
