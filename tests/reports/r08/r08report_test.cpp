@@ -148,7 +148,7 @@ TEST(R08ReportSmallPlant, AChamberWhoseLotsHaveNoClassificationPrintsNoLotNumber
 // Two days of the plant where one chamber's list fills its first column and the chamber was
 // opened a second time, the lots carry a time of day, one lot of the demo day is dated the day
 // before (its chamber then has a list for each day), and a few halves hang in another
-// company's chamber of the same number.
+// company's chamber of the same number, which closes between the two closings of the first.
 class R08ReportRuling : public ::testing::Test
 {
 protected:
@@ -202,6 +202,13 @@ protected:
                      "ID_ENTIDADE_FUNCIONARIO FROM VORLA_PEC.HISTORICO_ABERTURA_CAMARA WHERE "
                      "ID_CAMARA = %1 AND DATA_ABATE = '%2 00:00:00'")
                  .arg(chamber(101), kDay),
+             // The other company's chamber 1 closes between the two closings of this one.
+             QString("UPDATE VORLA_PEC.HISTORICO_ABERTURA_CAMARA SET DATA_FECHAMENTO_CAMARA = "
+                     "(SELECT datetime(MIN(H.DATA_FECHAMENTO_CAMARA), '+1 hours') FROM "
+                     "VORLA_PEC.HISTORICO_ABERTURA_CAMARA H WHERE H.ID_CAMARA = %1 AND "
+                     "H.DATA_ABATE = '%3 00:00:00') WHERE ID_CAMARA = %2 AND DATA_ABATE = "
+                     "'%3 00:00:00'")
+                 .arg(chamber(101), chamber(201), kDay),
              // Every lot of the day gets a time of its own.
              QString("UPDATE VORLA_PEC.LOTE_ABATE SET DATA = substr(DATA, 1, 11) || "
                      "substr('0' || (5 + SEQUENCIA %% 12), -2) || ':' || "
