@@ -72,8 +72,9 @@ R08Data::Camara R08Data::openCamaraInteira(const R08Filtros& f)
     const int idCamara = cds_Relatorio.fieldIndex(QStringLiteral("ID_CAMARA"));
     QStringList keys;
     QList<int> rows;
-    for (int row = first; row < cds_Relatorio.rowCount() &&
-                          cds_Relatorio.value(row, idCamara) == cds_Relatorio.value(first, idCamara);
+    for (int row = first;
+         row < cds_Relatorio.rowCount() &&
+         cds_Relatorio.value(row, idCamara) == cds_Relatorio.value(first, idCamara);
          ++row) {
         cds_Relatorio.setCurrentRow(row);
         const QString key = listaKey(f);

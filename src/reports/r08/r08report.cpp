@@ -53,8 +53,7 @@ R08Report::R08Report(R08Data& data, const R08FormState& state,
     : ppRel(QStringLiteral("ppRel")), data_(data), state_(state), logo_(std::move(logo)),
       ppBDEPipeline1(data.cds_Relatorio), ppBDEPipeline2(data.cds_classificado),
       ppBDEPipeline3(data.cds_Legenda), ppBDEPipeline4(data.cds_Resumo),
-      ppBDEPipeline6(data.cds_LegendaAnomalias),
-      ppResumoConformePara(data.cds_ConformePara)
+      ppBDEPipeline6(data.cds_LegendaAnomalias), ppResumoConformePara(data.cds_ConformePara)
 {
     build();
 }
@@ -151,9 +150,8 @@ void R08Report::buildChamberHeading()
     fechamento->displayFormat = QStringLiteral("dd/mm/yyyy hh:nn");
     label(b, QStringLiteral("ppLabel18"), QRectF(90, 6.3, 55, 3.6),
           QStringLiteral("Total de Meias Carcaças na Câmara:"), {8, true});
-    auto* total =
-        dbText(b, QStringLiteral("ppDBText17"), QRectF(145, 6.3, 14, 3.6), &totalCamara_,
-               QStringLiteral("TOTAL_CAMARA"), {8, false}, Alignment::Right);
+    auto* total = dbText(b, QStringLiteral("ppDBText17"), QRectF(145, 6.3, 14, 3.6), &totalCamara_,
+                         QStringLiteral("TOTAL_CAMARA"), {8, false}, Alignment::Right);
     total->blankWhenZero = true;
     label(b, QStringLiteral("ppLabel19"), QRectF(90, 11.3, 38, 3.6),
           QStringLiteral("Identificação dos Lotes:"), {8, true});

@@ -234,9 +234,8 @@ protected:
                         "ATIVO) VALUES ('P6', 'Toalete', 6, 1), ('P7', 'Resfriamento', 7, 1)"} +
             rows);
         library.Connect(session::SettingsText::parse(
-            "SERVER NAME=sqlite:" + fixture.folder().toUtf8() +
-            "\nUSER NAME=" + testsupport::ErpFixture::user +
-            "\nPASSWORD=" + testsupport::ErpFixture::password +
+            "SERVER NAME=sqlite:" + fixture.folder().toUtf8() + "\nUSER NAME=" +
+            testsupport::ErpFixture::user + "\nPASSWORD=" + testsupport::ErpFixture::password +
             "\nDEFAULT COMPANY=1\nROLE PASSWORD=" + testsupport::ErpFixture::rolePassword + "\n"));
         data = std::make_unique<R08Data>(library.DBXConnection());
         filtros.dataAbate = QDate(2026, 12, 16);
@@ -337,8 +336,11 @@ protected:
         }
         QStringList out;
         for (auto it = sums.begin(); it != sums.end(); ++it) {
-            out << QString("%1|%2|%3|%4").arg(it.key()).arg(it.value()[0]).arg(it.value()[1]).arg(
-                       it.value()[2]);
+            out << QString("%1|%2|%3|%4")
+                       .arg(it.key())
+                       .arg(it.value()[0])
+                       .arg(it.value()[1])
+                       .arg(it.value()[2]);
         }
         return out;
     }
@@ -361,11 +363,11 @@ TEST_F(R08FixtureData, AHalfIsNonConformingOnlyForAnAnomalyOfItsSideBeforeTheCha
         const char* expectB;
     };
     const Case cases[] = {
-        {"P6", "NR", "A", "não Conforme", "Conforme"}, // order 6: before the chamber
-        {"P7", "NR", "A", "Conforme", "Conforme"},     // order 7: the chamber itself
+        {"P6", "NR", "A", "não Conforme", "Conforme"},  // order 6: before the chamber
+        {"P7", "NR", "A", "Conforme", "Conforme"},      // order 7: the chamber itself
         {"XYZ", "NE", "A", "não Conforme", "Conforme"}, // retired point: order 0
-        {"P6", "EX", "A", "Conforme", "Conforme"},     // found and cleared
-        {"P6", "NE", "B", "Conforme", "não Conforme"}, // the other side only
+        {"P6", "EX", "A", "Conforme", "Conforme"},      // found and cleared
+        {"P6", "NE", "B", "Conforme", "não Conforme"},  // the other side only
         {"P7", "NE", "B", "Conforme", "Conforme"},
     };
     QStringList rowsToLoad = lot(1001, 2, 10, 1);
@@ -377,16 +379,17 @@ TEST_F(R08FixtureData, AHalfIsNonConformingOnlyForAnAnomalyOfItsSideBeforeTheCha
                    << anomaly(11 + k, 11 + k, c.point, c.result, c.side);
         expected << QString("%1|A|Carcaças %2").arg(k + 1).arg(c.expectA)
                  << QString("%1|B|Carcaças %2").arg(k + 1).arg(c.expectB);
-        nonConforming += QString(c.expectA).startsWith("não") + QString(c.expectB).startsWith("não");
+        nonConforming +=
+            QString(c.expectA).startsWith("não") + QString(c.expectB).startsWith("não");
     }
     start(rowsToLoad);
     filtros.idLinhaProducao = 10;
     const Chambers c = chambers({"SEQUENCIA_ABATE", "BANDA", "TIPO"});
     EXPECT_EQ(c.main, QStringList{"10|12"});
     EXPECT_EQ(c.halves["10"], expected);
-    EXPECT_EQ(summary(), QStringList{QString("10 - Câmara Dez|12|%1|%2")
-                                         .arg(nonConforming)
-                                         .arg(12 - nonConforming)});
+    EXPECT_EQ(summary(),
+              QStringList{
+                  QString("10 - Câmara Dez|12|%1|%2").arg(nonConforming).arg(12 - nonConforming)});
 }
 
 TEST_F(R08FixtureData, LotFilterAndChamberListNarrowTheirQueries)
@@ -406,6 +409,7 @@ TEST_F(R08FixtureData, LotFilterAndChamberListNarrowTheirQueries)
         QStringList summary;
     };
     const QStringList all10 = {"1|A", "1|B", "2|A", "2|B"};
+    // clang-format off
     const Case cases[] = {
         {{}, {}, 0, {"2|2", "10|4"}, all10, {"2", "3"},
          {"10 - Câmara Dez|4|0|4", "2 - Câmara Dois|2|0|2"}},
@@ -417,6 +421,7 @@ TEST_F(R08FixtureData, LotFilterAndChamberListNarrowTheirQueries)
         {{110, 102}, {2}, 1, {"10|2"}, {"1|A", "1|B"}, {"2"}, {"10 - Câmara Dez|2|0|2"}},
         {{999}, {}, 0, {}, {}, {}, {}},
     };
+    // clang-format on
     for (const Case& k : cases) {
         SCOPED_TRACE(QString("chambers %1, lots %2, flag %3")
                          .arg(QVariant(k.chambers).toStringList().join(','),
@@ -453,8 +458,7 @@ TEST_F(R08FixtureData, ACompanyWithBandSettingZeroListsWholeCarcassesOnly)
     const Chambers c = chambers({"SEQUENCIA_ABATE", "BANDA", "TIPO"});
     // The main query counts both sides of every animal.
     EXPECT_EQ(c.main, (QStringList{"1|3", "3|1"}));
-    EXPECT_EQ(c.halves["1"],
-              (QStringList{"1|AB|Carcaças não Conforme", "2|AB|Carcaças Conforme"}));
+    EXPECT_EQ(c.halves["1"], (QStringList{"1|AB|Carcaças não Conforme", "2|AB|Carcaças Conforme"}));
     EXPECT_EQ(c.lots["1"], QStringList{"1"});
     EXPECT_EQ(c.halves["3"], QStringList{});
     EXPECT_EQ(c.lots["3"], QStringList{});

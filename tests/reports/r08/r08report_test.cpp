@@ -8,10 +8,10 @@
 #include "reportengine/pdftarget.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
-#include "session/sessionscope.h"
-#include "smallplant.h"
 #include "session/serverroutines.h"
+#include "session/sessionscope.h"
 #include "session/settingstext.h"
+#include "smallplant.h"
 #include "support/qtprint.h"
 
 #include <QMap>
@@ -107,9 +107,8 @@ TEST(R08ReportSmallPlant, AChamberWhoseLotsHaveNoClassificationPrintsNoLotNumber
     session::SessionScope scope;
     session::TGlobal_Library& library = scope.module();
     library.Connect(session::SettingsText::parse(
-        "SERVER NAME=sqlite:" + fixture.folder().toUtf8() +
-        "\nUSER NAME=" + testsupport::ErpFixture::user +
-        "\nPASSWORD=" + testsupport::ErpFixture::password +
+        "SERVER NAME=sqlite:" + fixture.folder().toUtf8() + "\nUSER NAME=" +
+        testsupport::ErpFixture::user + "\nPASSWORD=" + testsupport::ErpFixture::password +
         "\nDEFAULT COMPANY=1\nROLE PASSWORD=" + testsupport::ErpFixture::rolePassword + "\n"));
     r08::R08Data data(library.DBXConnection());
     r08::R08FormState state;
@@ -239,7 +238,7 @@ protected:
         int total = 0;
         QStringList lots;
         QStringList halves; // "lot|sequence|side", as listed
-        QSet<QString> days;  // expected: the slaughter days its halves come from
+        QSet<QString> days; // expected: the slaughter days its halves come from
     };
 
     // What each chamber heading must show, from the tables: the chambers the day's halves of
@@ -380,8 +379,8 @@ TEST_F(R08ReportRuling, EachHeadingListsEveryHalfOfItsChamberOnceWithItsTotalAnd
         for (size_t k = 0; k < sequences.size(); ++k) {
             printed.back().halves << lots[k]->text + '|' + sequences[k]->text + '|' +
                                          sides[k]->text;
-            secondColumnOfChamber1 = secondColumnOfChamber1 ||
-                                     (printed.size() == 1 && sequences[k]->x > 6.35 + 145);
+            secondColumnOfChamber1 =
+                secondColumnOfChamber1 || (printed.size() == 1 && sequences[k]->x > 6.35 + 145);
         }
     }
 
@@ -390,8 +389,8 @@ TEST_F(R08ReportRuling, EachHeadingListsEveryHalfOfItsChamberOnceWithItsTotalAnd
     // more than one main row; two headings share the number 1; a chamber lists two days.
     ASSERT_TRUE(secondColumnOfChamber1);
     const int chamber1 =
-        testsupport::sqliteLines(
-            *folder, "SELECT ID_CAMARA FROM VORLA_MAT.CAMARA WHERE CODIGO_CAMARA = 101")
+        testsupport::sqliteLines(*folder,
+                                 "SELECT ID_CAMARA FROM VORLA_MAT.CAMARA WHERE CODIGO_CAMARA = 101")
             .value(0)
             .toInt();
     int mainRowsOfChamber1 = 0;
