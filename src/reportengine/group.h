@@ -24,7 +24,8 @@ public:
     QString field;
     bool newPage = false;
     bool keepTogether = false; // the group's rows stay in one column where they fit
-    bool outline = true; // a node of the preview's outline per group (when the report has one)
+    bool outline = true;  // a node of the preview's outline per group (when the report has one)
+    QString outlineField; // the field that names the outline node; empty: the break field
     Band header;
     Band footer;
 };

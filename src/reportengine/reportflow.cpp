@@ -191,8 +191,9 @@ int ReportFlow::printGroupLevel(Report& r, size_t level, int row, const Tail& ta
         totals_.reset(r, &g);
         positionRow(r, row);
         if (g.outline && main_.preview.outline && g.source) {
-            doc_.outline().push_back({0, formatValue(g.source->value(g.field), {}, options_.locale),
-                                      writer_.pageIndex()});
+            const QString& field = g.outlineField.isEmpty() ? g.field : g.outlineField;
+            doc_.outline().push_back(
+                {0, formatValue(g.source->value(field), {}, options_.locale), writer_.pageIndex()});
         }
         printGroupHeader(r, g, row);
         int next = row;

@@ -82,11 +82,32 @@ ErpFixture::~ErpFixture() = default;
 
 void ErpFixture::load(const QStringList& statements)
 {
-    withAttachedFiles(dir_.path(), [&](QSqlQuery& q) {
+    loadInto(dir_.path(), statements);
+}
+
+void loadInto(const QString& folder, const QStringList& statements)
+{
+    withAttachedFiles(folder, [&](QSqlQuery& q) {
         for (const QString& sql : statements) {
             execOrThrow(q, sql);
         }
     });
+}
+
+QStringList sqliteLines(const QString& folder, const QString& sql)
+{
+    QStringList lines;
+    withAttachedFiles(folder, [&](QSqlQuery& q) {
+        execOrThrow(q, sql);
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c) {
+                cells << (q.value(c).isNull() ? QString("<null>") : q.value(c).toString());
+            }
+            lines << cells.join('|');
+        }
+    });
+    return lines;
 }
 
 QSqlDatabase ErpFixture::open(const QString& connectionName, bool sessionSetUp) const

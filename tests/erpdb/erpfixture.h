@@ -31,6 +31,12 @@ private:
     QTemporaryDir dir_;
 };
 
+// Plain SQLite on the schema files of a database folder (a fixture's or a demo's), with
+// schema-qualified names: loadInto runs statements that change it, sqliteLines reads rows as
+// text lines "a|b|c" (NULL as "<null>").
+void loadInto(const QString& folder, const QStringList& statements);
+QStringList sqliteLines(const QString& folder, const QString& sql);
+
 // Translates and runs sql on an embedded connection with named binds; throws DatabaseError.
 // Rows come back as lists of values, columns in select order.
 QList<QVariantList> query(QSqlDatabase& db, const QString& oracleSql,

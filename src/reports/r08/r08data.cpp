@@ -7,6 +7,8 @@
 #include "session/error.h"
 #include "session/sqlstatement.h"
 
+#include <QMap>
+
 namespace r08
 {
 
@@ -49,6 +51,54 @@ void R08Data::openCamara(const R08Filtros& f)
 void R08Data::openClassificado(const R08Filtros& f)
 {
     reopen(cds_classificado, camaraParams(f));
+}
+
+QString R08Data::listaKey(const R08Filtros& f) const
+{
+    QStringList values;
+    for (const auto& [name, value] : camaraParams(f)) {
+        values << name + u'=' + value.toString();
+    }
+    return values.join(u'|');
+}
+
+R08Data::Camara R08Data::openCamaraInteira(const R08Filtros& f)
+{
+    // The chamber's distinct lists, in the order of their first main row.
+    const int first = cds_Relatorio.currentRow();
+    if (first < 0) {
+        return {};
+    }
+    const int idCamara = cds_Relatorio.fieldIndex(QStringLiteral("ID_CAMARA"));
+    QStringList keys;
+    QList<int> rows;
+    for (int row = first;
+         row < cds_Relatorio.rowCount() &&
+         cds_Relatorio.value(row, idCamara) == cds_Relatorio.value(first, idCamara);
+         ++row) {
+        cds_Relatorio.setCurrentRow(row);
+        const QString key = listaKey(f);
+        if (!keys.contains(key)) {
+            keys << key;
+            rows << row;
+        }
+    }
+    // The first list is opened last, so that the data sets hold it when the first row prints.
+    Camara camara;
+    QMap<qlonglong, QVariant> lotes;
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+        cds_Relatorio.setCurrentRow(*row);
+        openCamara(f);
+        camara.meiasCarcacas += cds_classificado.rowCount();
+        const int lote = cds_lotes.fieldIndex(QStringLiteral("LOTE"));
+        for (int r = 0; r < cds_lotes.rowCount(); ++r) {
+            const QVariant& v = cds_lotes.value(r, lote);
+            lotes.insert(v.toLongLong(), v);
+        }
+    }
+    cds_Relatorio.setCurrentRow(first);
+    camara.lotes = lotes.values();
+    return camara;
 }
 
 void R08Data::openResumo(const R08Filtros& f)

@@ -42,6 +42,19 @@ public:
     void openCamara(const R08Filtros& filtros);
     // The half carcasses alone, for cds_Relatorio's current row.
     void openClassificado(const R08Filtros& filtros);
+    // What the half-carcass list of cds_Relatorio's current row is opened with: main rows with
+    // equal keys list the same halves.
+    QString listaKey(const R08Filtros& filtros) const;
+
+    // What a chamber heading prints: the halves and the lots of every distinct list of the
+    // chamber's main rows.
+    struct Camara {
+        qint64 meiasCarcacas = 0;
+        QList<QVariant> lotes; // ascending, each once
+    };
+    // Opens the lists of the main rows from cds_Relatorio's current row on that share its
+    // chamber (ID_CAMARA); cds_lotes and cds_classificado are left on the current row's list.
+    Camara openCamaraInteira(const R08Filtros& filtros);
     void openResumo(const R08Filtros& filtros);
     // Rebuilds the legend keys from cds_Resumo's rows. An anomaly item that is not a whole number
     // is left out; a database error stops the work with its text.

@@ -46,15 +46,6 @@ std::vector<double> lefts(const std::vector<Column>& columns)
     return x;
 }
 
-// The chamber, line and date a main row lists its half carcasses for.
-QString listKey(const session::DataSet& ds, int row)
-{
-    auto at = [&](const char* field) {
-        return ds.value(row, ds.fieldIndex(QLatin1String(field))).toString();
-    };
-    return at("ID_CAMARA") + u'|' + at("ID_LINHA_PRODUCAO") + u'|' + at("DATA_ABATE");
-}
-
 } // namespace
 
 R08Report::R08Report(R08Data& data, const R08FormState& state,
@@ -62,8 +53,7 @@ R08Report::R08Report(R08Data& data, const R08FormState& state,
     : ppRel(QStringLiteral("ppRel")), data_(data), state_(state), logo_(std::move(logo)),
       ppBDEPipeline1(data.cds_Relatorio), ppBDEPipeline2(data.cds_classificado),
       ppBDEPipeline3(data.cds_Legenda), ppBDEPipeline4(data.cds_Resumo),
-      ppBDEPipeline5(data.cds_lotes), ppBDEPipeline6(data.cds_LegendaAnomalias),
-      ppResumoConformePara(data.cds_ConformePara)
+      ppBDEPipeline6(data.cds_LegendaAnomalias), ppResumoConformePara(data.cds_ConformePara)
 {
     build();
 }
@@ -129,8 +119,10 @@ void R08Report::buildPageHeader()
 
 void R08Report::buildChamberHeading()
 {
-    Group& g = ppRel.addGroup(QStringLiteral("ppGroup2"), &ppBDEPipeline1,
-                              QStringLiteral("NUMERO_CAMARA"));
+    // Chamber numbers repeat across companies: a chamber is its id, named by its number.
+    Group& g =
+        ppRel.addGroup(QStringLiteral("ppGroup2"), &ppBDEPipeline1, QStringLiteral("ID_CAMARA"));
+    g.outlineField = QStringLiteral("NUMERO_CAMARA");
     g.newPage = true;
     g.outline = true;
     g.footer.visible = false;
@@ -158,9 +150,8 @@ void R08Report::buildChamberHeading()
     fechamento->displayFormat = QStringLiteral("dd/mm/yyyy hh:nn");
     label(b, QStringLiteral("ppLabel18"), QRectF(90, 6.3, 55, 3.6),
           QStringLiteral("Total de Meias Carcaças na Câmara:"), {8, true});
-    auto* total =
-        dbText(b, QStringLiteral("ppDBText17"), QRectF(145, 6.3, 14, 3.6), &ppBDEPipeline2,
-               QStringLiteral("TOTAL_CAMARA"), {8, false}, Alignment::Right);
+    auto* total = dbText(b, QStringLiteral("ppDBText17"), QRectF(145, 6.3, 14, 3.6), &totalCamara_,
+                         QStringLiteral("TOTAL_CAMARA"), {8, false}, Alignment::Right);
     total->blankWhenZero = true;
     label(b, QStringLiteral("ppLabel19"), QRectF(90, 11.3, 38, 3.6),
           QStringLiteral("Identificação dos Lotes:"), {8, true});
@@ -168,13 +159,13 @@ void R08Report::buildChamberHeading()
     auto lots = std::make_unique<Report>(QStringLiteral("ppChildReport1"));
     lots->page.paper = QSizeF(47.889, 297);
     lots->page.margins = QMarginsF(3.81, 6.35, 3.81, 6.35);
-    lots->data = &ppBDEPipeline5;
+    lots->data = &lotesCamara_;
     lots->columnFlow = ColumnFlow::AcrossThenDown;
     for (double left : {3.81, 8.842, 13.874, 18.905, 23.937, 28.969, 34.001, 39.032}) {
         lots->columns.push_back({left, 5.033});
     }
     auto* lote = dbText(lots->band(BandKind::Detail, 3.969), QStringLiteral("ppDBText3"),
-                        QRectF(0, 0, 5.033, 3.969), &ppBDEPipeline5, QStringLiteral("LOTE"),
+                        QRectF(0, 0, 5.033, 3.969), &lotesCamara_, QStringLiteral("LOTE"),
                         {7, false}, Alignment::Right);
     lote->blankWhenZero = true;
     b.add<SubReport>(QStringLiteral("ppSubReport1"), QRectF(128, 10.8, 47.889, 4), std::move(lots));
@@ -471,20 +462,29 @@ void R08Report::ppHeaderBand2BeforePrint()
 
 void R08Report::ppGroupHeaderBand2BeforePrint()
 {
-    data_.openCamara(state_.filtros);
-    loadedList_ = listKey(data_.cds_Relatorio, data_.cds_Relatorio.currentRow());
+    // The heading counts and lists every half and lot printed under it, over all the
+    // chamber's lists (its lots may be of several dates).
+    const R08Data::Camara camara = data_.openCamaraInteira(state_.filtros);
+    totalCamara_.setRows({{camara.meiasCarcacas}});
+    QVector<QVector<QVariant>> lotes;
+    for (const QVariant& lote : camara.lotes) {
+        lotes.push_back({lote});
+    }
+    lotesCamara_.setRows(std::move(lotes));
+    loadedList_ = data_.listaKey(state_.filtros);
     printedLists_.clear();
 }
 
 void R08Report::ppDetailBand3BeforePrint()
 {
     // Each distinct list of a chamber prints once, under the first main row that names it: a
-    // chamber with two rows for the same lot date would otherwise list the same halves twice.
-    const session::DataSet& main = data_.cds_Relatorio;
-    const QString key = listKey(main, main.currentRow());
-    Element* list = ppRel.find(QStringLiteral("ppSubReport4"));
-    list->visible = !printedLists_.contains(key);
-    if (!list->visible) {
+    // chamber with two rows for the same list (two openings, lot times of one day) would
+    // otherwise list the same halves twice. The key is what the list is opened with, and a
+    // repeated row prints nothing at all, not even an empty band that could take a page.
+    const QString key = data_.listaKey(state_.filtros);
+    Band* detail = ppRel.bandIfAny(BandKind::Detail);
+    detail->visible = !printedLists_.contains(key);
+    if (!detail->visible) {
         return;
     }
     if (key != loadedList_) {

@@ -3,6 +3,7 @@
 
 #include "forms/datasetsource.h"
 #include "reportengine/report.h"
+#include "reportengine/tabledatasource.h"
 #include "reports/r08/r08data.h"
 
 #include <QImage>
@@ -57,15 +58,17 @@ private:
 
     R08Data& data_;
     const R08FormState& state_;
-    QString loadedList_;         // the main row whose half carcasses cds_classificado holds
+    QString loadedList_;         // the list whose half carcasses cds_classificado holds
     QSet<QString> printedLists_; // lists printed for the current chamber
+    // The current chamber heading's total of halves and its lots, over all its lists.
+    reportengine::TableDataSource totalCamara_{{QStringLiteral("TOTAL_CAMARA")}};
+    reportengine::TableDataSource lotesCamara_{{QStringLiteral("LOTE")}};
     std::function<std::optional<QImage>()> logo_;
 
     forms::DataSetSource ppBDEPipeline1;
     forms::DataSetSource ppBDEPipeline2;
     forms::DataSetSource ppBDEPipeline3;
     forms::DataSetSource ppBDEPipeline4;
-    forms::DataSetSource ppBDEPipeline5;
     forms::DataSetSource ppBDEPipeline6;
     forms::DataSetSource ppResumoConformePara;
 };

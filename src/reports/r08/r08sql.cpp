@@ -291,7 +291,8 @@ const QString kSqlRelatorio =
                    " GROUP BY sif, descricao_linha, total_abatido, data_abate, id_linha_producao,\n"
                    "       data_fechamento_camara, data, id_camara, numero_camara, camara,\n"
                    "       desc_maturacao, usuario, DescricaofiltroCamara\n"
-                   " ORDER BY NUMERO_CAMARA,DATA");
+                   // A chamber's rows stay together where numbers repeat across companies.
+                   " ORDER BY NUMERO_CAMARA,ID_CAMARA,DATA");
 
 const QString kSqlClassificado =
     QStringLiteral("/*PRG# 8425*/\nSELECT T.*, count(1) over() TOTAL_CAMARA FROM (\n") +

@@ -254,8 +254,10 @@ TEST_F(R08Pdf, EmissionDateFollowsTheLinesCompany)
                              "WHERE L.ATIVA = 1 AND L.TIPO_PROCESSO = 'M' "
                              "AND NVL(P.DATA_EMISSAO_RELATORIO, 0) <> 1")
                               .value(0);
-    const int code = render({}, other);
-    ASSERT_TRUE(code == reportrun::Written || code == reportrun::NoData) << code;
+    ASSERT_FALSE(other.isEmpty());
+    // The line has a report on the demo day: the check must run on its pages, not pass on none.
+    ASSERT_EQ(render({}, other), reportrun::Written);
+    ASSERT_FALSE(pages.isEmpty());
     for (const QString& page : pages) {
         EXPECT_FALSE(page.contains("Emissão:"));
         EXPECT_TRUE(page.contains("Usuário:"));
