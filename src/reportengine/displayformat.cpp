@@ -1,9 +1,9 @@
 #include "reportengine/displayformat.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace reportengine
@@ -227,7 +227,8 @@ QString formatNumber(double value, const QString& format, const QLocale& locale)
     const NumberSection pos = parseSection(sections[0]);
     QString text = renderSection(std::fabs(value), pos, locale);
     // A value that rounds to zero prints without a sign.
-    const bool showsDigits = text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const bool showsDigits =
+        std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
     if (value < 0 && showsDigits) {
         text.prepend('-');
     }

@@ -47,6 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"twoDecimalsGrouped", QVariant(12345.678), "#,0.00;-#,0.00", "12.345,68"},
         FormatCase{"twoDecimalsNegative", QVariant(-0.5), "#,0.00;-#,0.00", "-0,50"},
         FormatCase{"negativeWithoutSection", QVariant(-3.25), "0.0", "-3,3"},
+        FormatCase{"negativeRoundingToZeroHasNoSign", QVariant(-0.04), "0.0", "0,0"},
         FormatCase{"optionalDecimals", QVariant(2.5), "0.##", "2,5"},
         FormatCase{"plainHalf", QVariant(2.5), "", "2,5"},
         FormatCase{"plainInteger", QVariant(12000), "", "12000"},

@@ -49,6 +49,7 @@ public:
 
     // Read by the band handlers; exposed for tests.
     const R10FormState& state() const { return state_; }
+    R10Data& data() { return *data_; }
     R10Report& report() { return *report_; }
 
 protected:

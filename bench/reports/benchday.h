@@ -1,0 +1,113 @@
+// What the report benchmarks share: the busy plant day, the end-to-end runs through
+// rastro-report's code, the lap timer of the query floors, the PDF floor and the figures.
+#pragma once
+
+#include "erpdb/demogenerator.h"
+
+#include <QElapsedTimer>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace reportengine
+{
+class Document;
+}
+
+namespace bench
+{
+
+// A busy day (5,000 animals over 20 chambers) in a folder of its own, with a settings file.
+class BusyDay
+{
+public:
+    BusyDay();
+
+    const erpdb::DemoOptions& options() const { return options_; }
+    const erpdb::DemoResult& demo() const { return demo_; }
+    QString folder() const { return folder_; }
+    QString settingsFile() const { return dir_.filePath(QStringLiteral("settings.txt")); }
+    // A file of the day's folder, for the PDFs.
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    // The demo user's settings text for the day's database.
+    QByteArray settings() const;
+    // rastro-report's arguments for report on the demo line and day, written to pdf.
+    QStringList reportArguments(const QString& report, const QString& pdf) const;
+    // The process's peak memory once the day was written (the generator runs in process).
+    long peakAfterGenerationMb() const { return peakAfterGenerationMb_; }
+
+private:
+    QTemporaryDir dir_;
+    erpdb::DemoOptions options_;
+    QString folder_;
+    erpdb::DemoResult demo_;
+    long peakAfterGenerationMb_ = 0;
+};
+
+// Runs measured on a machine that others share: the best of this many counts.
+constexpr int kTimedRuns = 3;
+
+// The process's CPU time so far, in ms: what other processes' load changes least.
+double cpuMs();
+
+struct EndToEnd {
+    double firstMs = 0; // the first run, which warms the files up as a day's first report does
+    double ms = 0;      // the fastest of the timed runs after it
+    double cpuMs = 0;   // the least CPU time a timed run took
+    int code = 0;       // the last run's exit code
+    QString pages;      // the written PDF's page count, as pdfinfo tells it
+};
+
+// Runs a report through run (rastro-report's code writing pdf): once to warm up, then
+// kTimedRuns times.
+EndToEnd endToEnd(const std::function<int()>& run, const QString& pdf);
+
+// The laps of a query floor, summed per statement kind in milliseconds.
+class Laps
+{
+public:
+    void start()
+    {
+        timer_.start();
+        if (cpuStart_ < 0) {
+            cpuStart_ = bench::cpuMs();
+        }
+    }
+    // Adds the time since the last lap (or the start) to name.
+    void lap(const QString& name);
+    const QMap<QString, double>& ms() const { return ms_; }
+    double totalMs() const;
+    // The CPU time from start to the last lap.
+    double cpuMs() const { return cpuMs_; }
+
+    // Runs floor kTimedRuns times: the laps of the fastest.
+    static Laps best(const std::function<Laps()>& floor);
+
+private:
+    QElapsedTimer timer_;
+    QMap<QString, double> ms_;
+    double cpuStart_ = -1;
+    double cpuMs_ = 0;
+};
+
+// Writes the finished document to pdf kTimedRuns times: the fastest in ms; firstMs gets the
+// first, cpuMs the least CPU time.
+double pdfFloor(const reportengine::Document& doc, const QString& pdf, double* firstMs,
+                double* cpuMs);
+
+// The process's peak resident memory so far, in MB.
+long peakMb();
+
+// Prints the end-to-end figures, the query floor split by statement and the two ratios, each
+// against its goal (none when not above 0).
+struct PdfFloor {
+    double ms = 0;
+    double cpuMs = 0;
+};
+void printFigures(const QString& report, const BusyDay& day, const EndToEnd& run,
+                  const Laps& floor, const PdfFloor& pdf, double floorGoal, double bothGoal);
+
+} // namespace bench
