@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -110,6 +111,28 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // bench-r08 --floor DIR LINE DD/MM/YYYY RUNS: the query floor alone, RUNS times, on a day
+    // written beforehand by rastro-demo-db, so that two builds can be timed in pairs.
+    if (argc == 6 && qstrcmp(argv[1], "--floor") == 0) {
+        const bench::BusyDay day(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
+                                 QDate::fromString(QString::fromLatin1(argv[4]), "dd/MM/yyyy"));
+        const int runs = QByteArray(argv[5]).toInt();
+        double total = 0;
+        QMap<QString, double> split;
+        for (int i = 0; i < runs; ++i) {
+            const bench::Laps laps = floorRun(day);
+            total += laps.totalMs();
+            for (auto it = laps.ms().begin(); it != laps.ms().end(); ++it) {
+                split[it.key()] += it.value();
+            }
+        }
+        std::printf("query floor: %.1f ms per run over %d runs\n", total / std::max(runs, 1), runs);
+        for (auto it = split.begin(); it != split.end(); ++it) {
+            std::printf("  %-42s %8.1f ms\n", it.key().toUtf8().constData(),
+                        it.value() / std::max(runs, 1));
+        }
+        return 0;
+    }
     const bench::BusyDay day;
     const QString pdf = day.path("R08.pdf");
     const QStringList args = day.reportArguments("R08", pdf);

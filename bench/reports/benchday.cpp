@@ -28,6 +28,15 @@ BusyDay::BusyDay()
     s.write(settings());
 }
 
+BusyDay::BusyDay(const QString& folder, int line, const QDate& date) : folder_(folder)
+{
+    demo_.demoLineId = line;
+    demo_.demoDate = date;
+    QFile s(settingsFile());
+    s.open(QIODevice::WriteOnly);
+    s.write(settings());
+}
+
 QByteArray BusyDay::settings() const
 {
     return "SERVER NAME=sqlite:" + folder_.toUtf8() +

@@ -25,6 +25,8 @@ class BusyDay
 {
 public:
     BusyDay();
+    // A day written beforehand by rastro-demo-db into folder, for the line and date given.
+    BusyDay(const QString& folder, int line, const QDate& date);
 
     const erpdb::DemoOptions& options() const { return options_; }
     const erpdb::DemoResult& demo() const { return demo_; }
