@@ -78,30 +78,21 @@ bench::Laps floorRun(const bench::BusyDay& day)
 // Returns the PDF floor.
 bench::PdfFloor phases(const bench::BusyDay& day, const QString& pdf)
 {
-    bench::PdfFloor pdfFloor;
     session::SessionScope scope;
     session::TGlobal_Library& library = scope.module();
     library.Connect(session::SettingsText::parse(day.settings()));
-    {
-        r08::R08Data data(library.DBXConnection());
-        r08::R08FormState state;
-        state.filtros.idLinhaProducao = day.demo().demoLineId;
-        state.filtros.dataAbate = day.demo().demoDate;
-        r08::R08Report report(data, state,
-                              [&] { return session::LogotipoEmpresa(*library.DBXConnection()); });
-        QElapsedTimer t;
-        t.start();
-        data.openRelatorio(state.filtros);
-        reportengine::Document doc;
-        reportengine::Generator generator;
-        generator.generate(report.ppRel, doc);
-        const double generate = double(t.nsecsElapsed()) / 1e6;
-        double firstPdf = 0;
-        pdfFloor.ms = bench::pdfFloor(doc, pdf, &firstPdf, &pdfFloor.cpuMs);
-        std::printf("phases: generation (queries included) %.0f ms, PDF writing %.0f ms\n",
-                    generate, firstPdf);
-    }
-    return pdfFloor;
+    r08::R08Data data(library.DBXConnection());
+    r08::R08FormState state;
+    state.filtros.idLinhaProducao = day.demo().demoLineId;
+    state.filtros.dataAbate = day.demo().demoDate;
+    r08::R08Report report(data, state,
+                          [&] { return session::LogotipoEmpresa(*library.DBXConnection()); });
+    return bench::phases(
+        [&](reportengine::Document& doc) {
+            data.openRelatorio(state.filtros);
+            reportengine::Generator().generate(report.ppRel, doc);
+        },
+        pdf);
 }
 
 } // namespace

@@ -154,32 +154,23 @@ bench::Laps floorRun(const bench::BusyDay& day, StatementCount& count)
 // Returns the PDF floor.
 bench::PdfFloor phases(const bench::BusyDay& day, const QString& pdf)
 {
-    bench::PdfFloor pdfFloor;
     session::SessionScope scope;
     session::TGlobal_Library& library = scope.module();
     library.Connect(session::SettingsText::parse(day.settings()));
-    {
-        r10::R10Data data(library.DBXConnection());
-        r10::R10FormState state;
-        state.filtros.idLinhaProducao = day.demo().demoLineId;
-        state.filtros.dataAbate = day.demo().demoDate;
-        state.listaCamaraFiltro = state.listaLoteFiltro = state.listaProcedenciaFiltro =
-            QStringLiteral("<Todas>");
-        r10::R10Report report(data, state,
-                              [&] { return session::LogotipoEmpresa(*library.DBXConnection()); });
-        QElapsedTimer t;
-        t.start();
-        data.openRelatorio(state.filtros);
-        reportengine::Document doc;
-        reportengine::Generator generator;
-        generator.generate(report.ppRelatorio, doc);
-        const double generate = double(t.nsecsElapsed()) / 1e6;
-        double firstPdf = 0;
-        pdfFloor.ms = bench::pdfFloor(doc, pdf, &firstPdf, &pdfFloor.cpuMs);
-        std::printf("phases: generation (queries included) %.0f ms, PDF writing %.0f ms\n",
-                    generate, firstPdf);
-    }
-    return pdfFloor;
+    r10::R10Data data(library.DBXConnection());
+    r10::R10FormState state;
+    state.filtros.idLinhaProducao = day.demo().demoLineId;
+    state.filtros.dataAbate = day.demo().demoDate;
+    state.listaCamaraFiltro = state.listaLoteFiltro = state.listaProcedenciaFiltro =
+        QStringLiteral("<Todas>");
+    r10::R10Report report(data, state,
+                          [&] { return session::LogotipoEmpresa(*library.DBXConnection()); });
+    return bench::phases(
+        [&](reportengine::Document& doc) {
+            data.openRelatorio(state.filtros);
+            reportengine::Generator().generate(report.ppRelatorio, doc);
+        },
+        pdf);
 }
 
 } // namespace

@@ -138,6 +138,21 @@ double pdfFloor(const reportengine::Document& doc, const QString& pdf, double* f
     return best;
 }
 
+PdfFloor phases(const std::function<void(reportengine::Document&)>& generate, const QString& pdf)
+{
+    QElapsedTimer t;
+    t.start();
+    reportengine::Document doc;
+    generate(doc);
+    const double generation = double(t.nsecsElapsed()) / 1e6;
+    PdfFloor floor;
+    double firstPdf = 0;
+    floor.ms = pdfFloor(doc, pdf, &firstPdf, &floor.cpuMs);
+    std::printf("phases: generation (queries included) %.0f ms, PDF writing %.0f ms\n",
+                generation, firstPdf);
+    return floor;
+}
+
 long peakMb()
 {
     rusage u{};

@@ -103,12 +103,17 @@ double pdfFloor(const reportengine::Document& doc, const QString& pdf, double* f
 // The process's peak resident memory so far, in MB.
 long peakMb();
 
-// Prints the end-to-end figures, the query floor split by statement and the two ratios, each
-// against its goal (none when not above 0).
 struct PdfFloor {
     double ms = 0;
     double cpuMs = 0;
 };
+
+// Where the end-to-end time goes: generate fills the document (its queries included), then
+// the finished pages are written to pdf. Prints both and returns the PDF floor.
+PdfFloor phases(const std::function<void(reportengine::Document&)>& generate, const QString& pdf);
+
+// Prints the end-to-end figures, the query floor split by statement and the two ratios, each
+// against its goal (none when not above 0).
 void printFigures(const QString& report, const BusyDay& day, const EndToEnd& run,
                   const Laps& floor, const PdfFloor& pdf, double floorGoal, double bothGoal);
 
