@@ -110,6 +110,12 @@ QStringList sqliteLines(const QString& folder, const QString& sql)
     return lines;
 }
 
+QByteArray ErpFixture::settings() const
+{
+    return "SERVER NAME=sqlite:" + folder().toUtf8() + "\nUSER NAME=" + user +
+           "\nPASSWORD=" + password + "\nDEFAULT COMPANY=1\nROLE PASSWORD=" + rolePassword + "\n";
+}
+
 QSqlDatabase ErpFixture::open(const QString& connectionName, bool sessionSetUp) const
 {
     QSqlDatabase db = erpdb::openEmbedded(connectionName, folder(), user, password);

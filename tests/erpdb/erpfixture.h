@@ -24,6 +24,8 @@ public:
     QString folder() const { return dir_.path(); }
     // Runs statements with schema-qualified names (VORLA_PEC.DESTINO_ABATE) on the files.
     void load(const QStringList& statements);
+    // The settings text a session connects to the fixture with, as the test user of company 1.
+    QByteArray settings() const;
     // Opens an embedded connection as the test user, role and NLS set up like a session.
     QSqlDatabase open(const QString& connectionName, bool sessionSetUp = true) const;
 

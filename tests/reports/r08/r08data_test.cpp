@@ -234,9 +234,7 @@ protected:
                         "ATIVO) VALUES ('P6', 'Toalete', 6, 1), ('P7', 'Resfriamento', 7, 1)"} +
             rows);
         library.Connect(session::SettingsText::parse(
-            "SERVER NAME=sqlite:" + fixture.folder().toUtf8() + "\nUSER NAME=" +
-            testsupport::ErpFixture::user + "\nPASSWORD=" + testsupport::ErpFixture::password +
-            "\nDEFAULT COMPANY=1\nROLE PASSWORD=" + testsupport::ErpFixture::rolePassword + "\n"));
+            fixture.settings()));
         data = std::make_unique<R08Data>(library.DBXConnection());
         filtros.dataAbate = QDate(2026, 12, 16);
     }

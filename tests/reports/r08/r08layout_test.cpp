@@ -129,10 +129,7 @@ protected:
         }
         fixture->load(rows);
         const QByteArray settings =
-            "SERVER NAME=sqlite:" + fixture->folder().toUtf8() +
-            "\nUSER NAME=" + testsupport::ErpFixture::user +
-            "\nPASSWORD=" + testsupport::ErpFixture::password +
-            "\nDEFAULT COMPANY=1\nROLE PASSWORD=" + testsupport::ErpFixture::rolePassword + "\n";
+            fixture->settings();
         pdf = render(dir->path(), settings, 10, QDate(2026, 12, 15), &code);
         words = enginetest::pdfWords(pdf);
         int chamberPage = -1; // where the heading of chamber 10 ("Câmara Dez") prints

@@ -148,9 +148,7 @@ TEST(R08ReportSmallPlant, AChamberWhoseLotsHaveNoClassificationPrintsNoLotNumber
     session::SessionScope scope;
     session::TGlobal_Library& library = scope.module();
     library.Connect(session::SettingsText::parse(
-        "SERVER NAME=sqlite:" + fixture.folder().toUtf8() + "\nUSER NAME=" +
-        testsupport::ErpFixture::user + "\nPASSWORD=" + testsupport::ErpFixture::password +
-        "\nDEFAULT COMPANY=1\nROLE PASSWORD=" + testsupport::ErpFixture::rolePassword + "\n"));
+        fixture.settings()));
     r08::R08Data data(library.DBXConnection());
     r08::R08FormState state;
     state.filtros.idLinhaProducao = 10;

@@ -69,10 +69,7 @@ public:
 
 QByteArray fixtureSettings(const testsupport::ErpFixture& fixture)
 {
-    return "SERVER NAME=sqlite:" + fixture.folder().toUtf8() +
-           "\nUSER NAME=" + testsupport::ErpFixture::user +
-           "\nPASSWORD=" + testsupport::ErpFixture::password +
-           "\nDEFAULT COMPANY=1\nROLE PASSWORD=" + testsupport::ErpFixture::rolePassword + "\n";
+    return fixture.settings();
 }
 
 QString text(const QVariant& v)

@@ -368,10 +368,7 @@ protected:
                "contusões extensas no traseiro e no dianteiro, conforme laudo da inspeção')"
             << "UPDATE VORLA_PEC.REGISTRO_ABATE SET ID_TIPIFICACAO = 7 WHERE ID_REGISTRO_ABATE = 1";
         fixture.load(rows);
-        return "SERVER NAME=sqlite:" + fixture.folder().toUtf8() +
-               "\nUSER NAME=" + testsupport::ErpFixture::user +
-               "\nPASSWORD=" + testsupport::ErpFixture::password +
-               "\nDEFAULT COMPANY=1\nROLE PASSWORD=" + testsupport::ErpFixture::rolePassword + "\n";
+        return fixture.settings();
     }
     void SetUp() override
     {
@@ -448,10 +445,7 @@ protected:
                         .arg(k);
         }
         fixture.load(rows);
-        return "SERVER NAME=sqlite:" + fixture.folder().toUtf8() +
-               "\nUSER NAME=" + testsupport::ErpFixture::user +
-               "\nPASSWORD=" + testsupport::ErpFixture::password +
-               "\nDEFAULT COMPANY=1\nROLE PASSWORD=" + testsupport::ErpFixture::rolePassword + "\n";
+        return fixture.settings();
     }
     void SetUp() override
     {
