@@ -4,7 +4,9 @@
 #include "forms/messageservice.h"
 #include "forms/selectionlist.h"
 #include "lookup/sharedsearchdialogs.h"
+#include "reportengine/datatable.h"
 #include "reportengine/pdftarget.h"
+#include "reports/r08/r08export.h"
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 #include "reports/r10/rmaparegistrophv6.h"
 #include "session/dbconnection.h"
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <sys/stat.h>
@@ -41,14 +44,16 @@ namespace
 const char* const kUsage =
     "usage: rastro-report --settings FILE --report R08 --line ID --date DD/MM/YYYY\n"
     "                     [--destinos A,B] [--lotes 1,2] [--camaras 3,4]\n"
-    "                     [--conforme-para on|off] [--assinaturas on|off] --pdf OUT.pdf\n"
+    "                     [--conforme-para on|off] [--assinaturas on|off]\n"
+    "                     [--pdf OUT.pdf] [--pdfa] [--csv OUT.csv] [--xlsx OUT.xlsx]\n"
     "       rastro-report --settings FILE --report R10 --line ID --date DD/MM/YYYY\n"
     "                     [--destinos A,B] [--lotes 1,2] [--camaras 3,4]\n"
-    "                     [--situacao 0|1|2] --pdf OUT.pdf\n";
+    "                     [--situacao 0|1|2] --pdf OUT.pdf [--pdfa]\n"
+    "At least one of --pdf, --csv and --xlsx is given; --csv and --xlsx write R08's rows.\n";
 
 const char* const kExitCodes =
     "Exit codes:\n"
-    "  0  the PDF is written (its path goes to standard output)\n"
+    "  0  the PDF and the data files are written (their paths go to standard output)\n"
     "  1  any other failure (a report handler's error, a cancelled report)\n"
     "  2  bad input: an argument (an option of the other report too), the settings,\n"
     "     the output file, a list value that is not a whole number, an unknown\n"
@@ -82,7 +87,8 @@ public:
 
 struct Options {
     bool help = false;
-    QString settings, report, line, date, destinos, lotes, camaras, pdf;
+    QString settings, report, line, date, destinos, lotes, camaras, pdf, csv, xlsx;
+    bool pdfa = false; // the PDF as PDF/A-1b, for the archive
     // R08's check boxes.
     bool conformePara = true;
     bool assinaturas = false;
@@ -136,6 +142,14 @@ struct Parser {
     QCommandLineOption pdf{QStringLiteral("pdf"),
                            QStringLiteral("The PDF to write; written only when complete."),
                            QStringLiteral("OUT.pdf")};
+    QCommandLineOption pdfa{QStringLiteral("pdfa"),
+                            QStringLiteral("Write the PDF as PDF/A-1b, for the archive.")};
+    QCommandLineOption csv{QStringLiteral("csv"),
+                           QStringLiteral("R08: the report's rows as CSV for pt_BR spreadsheets."),
+                           QStringLiteral("OUT.csv")};
+    QCommandLineOption xlsx{QStringLiteral("xlsx"),
+                            QStringLiteral("R08: the report's rows as an XLSX workbook."),
+                            QStringLiteral("OUT.xlsx")};
 
     Parser()
     {
@@ -143,7 +157,7 @@ struct Parser {
             QStringLiteral("Runs a report's parameter form without a user and writes the report "
                            "to a PDF."));
         parser.addOptions({settings, report, line, date, destinos, lotes, camaras, conformePara,
-                           assinaturas, situacao, pdf});
+                           assinaturas, situacao, pdf, pdfa, csv, xlsx});
     }
 };
 
@@ -183,13 +197,26 @@ Options parse(const QStringList& args)
     o.report = value(p.report, true);
     o.line = value(p.line, true);
     o.date = value(p.date, true);
-    o.pdf = value(p.pdf, true);
+    o.pdf = value(p.pdf, false);
+    o.csv = value(p.csv, false);
+    o.xlsx = value(p.xlsx, false);
+    o.pdfa = p.parser.isSet(p.pdfa);
+    if (o.pdf.isEmpty() && o.csv.isEmpty() && o.xlsx.isEmpty()) {
+        throw BadInputError{QStringLiteral("--pdf is required (or --csv or --xlsx)"), true};
+    }
+    if (o.pdfa && o.pdf.isEmpty()) {
+        throw BadInputError{QStringLiteral("--pdfa needs --pdf"), true};
+    }
     o.destinos = value(p.destinos, false);
     o.lotes = value(p.lotes, false);
     o.camaras = value(p.camaras, false);
     if (o.report != QLatin1String("R08") && o.report != QLatin1String("R10")) {
         throw BadInputError{
             QStringLiteral("unknown report '%1' (this tool runs R08 and R10)").arg(o.report)};
+    }
+    if (o.report == QLatin1String("R10") && (!o.csv.isEmpty() || !o.xlsx.isEmpty())) {
+        throw BadInputError{QStringLiteral("--csv and --xlsx write R08's rows; R10 writes a PDF"),
+                            true};
     }
     // An option of the other report would be silently ignored: refused instead.
     const bool r08 = o.report == QLatin1String("R08");
@@ -244,22 +271,22 @@ session::SettingsText readSettings(const QString& path)
 // so a target that is an input of the run, a folder, a device or a FIFO would be destroyed or
 // replaced: those are refused here, before any work. Files are compared by device and inode,
 // so another name for the same file (relative, through a link) is caught too.
-void checkOutput(const QString& pdf, const QStringList& inputs)
+void checkOutput(const QString& option, const QString& pdf, const QStringList& inputs)
 {
     const QFileInfo out(pdf);
     if (out.fileName().isEmpty()) {
-        throw BadInputError{QStringLiteral("--pdf %1 names no file").arg(pdf)};
+        throw BadInputError{QStringLiteral("--%1 %2 names no file").arg(option, pdf)};
     }
     const QByteArray native = QFile::encodeName(pdf);
     struct stat target {};
     if (::stat(native.constData(), &target) == 0) {
         if (S_ISDIR(target.st_mode)) {
-            throw BadInputError{QStringLiteral("--pdf %1 is a folder").arg(pdf)};
+            throw BadInputError{QStringLiteral("--%1 %2 is a folder").arg(option, pdf)};
         }
         if (!S_ISREG(target.st_mode)) {
-            throw BadInputError{QStringLiteral("--pdf %1 is not a regular file (a device, a FIFO "
+            throw BadInputError{QStringLiteral("--%1 %2 is not a regular file (a device, a FIFO "
                                                "or a socket); it is left as it is")
-                                    .arg(pdf)};
+                                    .arg(option, pdf)};
         }
         for (const QString& input : inputs) {
             struct stat in {};
@@ -268,8 +295,9 @@ void checkOutput(const QString& pdf, const QStringList& inputs)
             const QString real = QFileInfo(input).canonicalFilePath();
             if (sameInode || (!real.isEmpty() && real == out.canonicalFilePath())) {
                 throw BadInputError{
-                    QStringLiteral("--pdf %1 is %2, an input of this run; it is left as it is")
-                        .arg(pdf, QDir::toNativeSeparators(input))};
+                    QStringLiteral("--%1 %2 is %3, an input of this run; it is left as it is")
+                        .arg(option, pdf)
+                        .arg(QDir::toNativeSeparators(input))};
             }
         }
         if (::access(native.constData(), W_OK) != 0) {
@@ -277,7 +305,7 @@ void checkOutput(const QString& pdf, const QStringList& inputs)
         }
     } else if (::lstat(native.constData(), &target) == 0) {
         throw BadInputError{
-            QStringLiteral("--pdf %1 is a link to nothing; it is left as it is").arg(pdf)};
+            QStringLiteral("--%1 %2 is a link to nothing; it is left as it is").arg(option, pdf)};
     }
     const QFileInfo folder(out.absolutePath());
     if (!folder.isDir() || !folder.isWritable()) {
@@ -314,8 +342,36 @@ QString lines(const QString& commaList)
 // report's own, and clicks "&Imprime"; the form's print action goes through the frame's guard,
 // which shows any failure's text (on standard error here). The outcome comes from the form,
 // never from the text of a message.
+using TablesOf = std::function<QList<reportengine::DataTable>()>;
+
+// Writes the rows of the printed report to the data files asked for.
+int writeData(const Options& o, const TablesOf& tablesOf)
+{
+    if (o.csv.isEmpty() && o.xlsx.isEmpty()) {
+        return Written;
+    }
+    const QList<reportengine::DataTable> tables = tablesOf();
+    QString error;
+    if (!o.csv.isEmpty()) {
+        if (!reportengine::writeCsv(o.csv, tables, &error)) {
+            say(error);
+            return OutputFailed;
+        }
+        std::printf("%s\n", QDir::toNativeSeparators(o.csv).toLocal8Bit().constData());
+    }
+    if (!o.xlsx.isEmpty()) {
+        if (!reportengine::writeXlsx(o.xlsx, tables, &error)) {
+            say(error);
+            return OutputFailed;
+        }
+        std::printf("%s\n", QDir::toNativeSeparators(o.xlsx).toLocal8Bit().constData());
+    }
+    return Written;
+}
+
 int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& controls,
-                 const Options& o, const std::function<void()>& fillOwn)
+                 const Options& o, const std::function<void()>& fillOwn,
+                 const TablesOf& tablesOf = {})
 {
     form.show(); // shows the form as the launcher would: today's date, the line list
     QApplication::processEvents();
@@ -334,7 +390,26 @@ int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& 
     for (forms::SelectionList* list : {controls.destinos, controls.lotes, controls.camaras}) {
         list->exitHandler();
     }
-    form.printTarget = [&o] { return std::make_unique<reportengine::PdfTarget>(o.pdf); };
+    // Without --pdf the report still runs as printed, so that the data files hold what it
+    // would print and its refusals are the same; its PDF goes to a folder that is removed.
+    QTemporaryDir scratch;
+    const QString pdf = o.pdf.isEmpty() ? scratch.filePath(QStringLiteral("report.pdf")) : o.pdf;
+    if (o.pdf.isEmpty() && !scratch.isValid()) {
+        say(QStringLiteral("cannot make a temporary folder: %1").arg(scratch.errorString()));
+        return OutputFailed;
+    }
+    // The archive copy says what it is: the report, the line and the date.
+    const QString title =
+        QStringLiteral("%1 - Linha %2 - %3")
+            .arg(form.windowTitle(), controls.DBLookupComboBoxLinha->currentText(), o.date);
+    form.printTarget = [&o, pdf, title] {
+        auto target = std::make_unique<reportengine::PdfTarget>(pdf);
+        if (o.pdfa) {
+            target->setPdfA(true);
+            target->setTitle(title);
+        }
+        return target;
+    };
     fillOwn();
 
     form.B_Imprime->click();
@@ -348,8 +423,10 @@ int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& 
     }
     switch (result->outcome) {
     case forms::PrintOutcome::Printed:
-        std::printf("%s\n", QDir::toNativeSeparators(o.pdf).toLocal8Bit().constData());
-        return Written;
+        if (!o.pdf.isEmpty()) {
+            std::printf("%s\n", QDir::toNativeSeparators(o.pdf).toLocal8Bit().constData());
+        }
+        return writeData(o, tablesOf);
     case forms::PrintOutcome::NoData:
         return NoData;
     case forms::PrintOutcome::BadInput:
@@ -364,13 +441,19 @@ int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& 
 int runR08(const Options& o, session::DbConnection& connection, const FormHook& beforePrint)
 {
     r08::TF_RMapeamentoCamaraResfriamentoV6 form(connection);
-    return fillAndPrint(form, form, o, [&] {
-        form.chkExibirConformePara->setChecked(o.conformePara);
-        form.chkExibirAssinatura->setChecked(o.assinaturas);
-        if (beforePrint) {
-            beforePrint(form);
-        }
-    });
+    return fillAndPrint(
+        form, form, o,
+        [&] {
+            form.chkExibirConformePara->setChecked(o.conformePara);
+            form.chkExibirAssinatura->setChecked(o.assinaturas);
+            if (beforePrint) {
+                beforePrint(form);
+            }
+        },
+        [&] {
+            return r08::dataTables(form.data(), form.state().filtros,
+                                   form.chkExibirConformePara->isChecked());
+        });
 }
 
 int runR10(const Options& o, session::DbConnection& connection, const R10FormHook& beforePrint)
@@ -399,8 +482,15 @@ int runReport(const QStringList& arguments, const Hooks& hooks)
             return Written;
         }
         const session::SettingsText settings = readSettings(options.settings);
-        checkOutput(options.pdf, QStringList{options.settings} +
-                                     session::databaseFiles(settings.value(session::kServerName)));
+        const QStringList inputs = QStringList{options.settings} +
+                                   session::databaseFiles(settings.value(session::kServerName));
+        for (const auto& [option, file] : {std::pair{QStringLiteral("pdf"), options.pdf},
+                                           std::pair{QStringLiteral("csv"), options.csv},
+                                           std::pair{QStringLiteral("xlsx"), options.xlsx}}) {
+            if (!file.isEmpty()) {
+                checkOutput(option, file, inputs);
+            }
+        }
         session::SessionScope scope(lookup::sharedSearchDialogs());
         scope.connect(settings);
         if (options.report == QLatin1String("R10")) {

@@ -29,7 +29,10 @@ bool PdfTarget::output(const Document& doc, QString* error)
     {
         QPdfWriter writer(&file);
         writer.setResolution(1200);
-        writer.setTitle(doc.documentName);
+        writer.setTitle(title_.isEmpty() ? doc.documentName : title_);
+        if (pdfA_) {
+            writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+        }
         writer.setCreator(QStringLiteral("rastro"));
         writer.setPageLayout(pageLayoutFor(doc.pageSetup()));
         QPainter painter;

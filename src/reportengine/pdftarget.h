@@ -13,8 +13,15 @@ public:
     explicit PdfTarget(QString path) : path_(std::move(path)) {}
     bool output(const Document& doc, QString* error) override;
 
+    // PDF/A-1b for the archive: fonts embedded, an sRGB output intent and XMP metadata. The
+    // title goes to the document information and the XMP dc:title; empty: the document's name.
+    void setPdfA(bool on) { pdfA_ = on; }
+    void setTitle(const QString& title) { title_ = title; }
+
 private:
     QString path_;
+    QString title_;
+    bool pdfA_ = false;
 };
 
 } // namespace reportengine

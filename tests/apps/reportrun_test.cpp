@@ -400,6 +400,56 @@ TEST_F(ReportRunTest, AnOutputThatWouldDestroySomethingIsRefusedAndLeftUntouched
     }
 }
 
+// The archive copy: PDF/A-1b as poppler reads it, with every font embedded and the XMP naming
+// the conformance, the report, its line and its date; the plain PDF claims no conformance.
+TEST_F(ReportRunTest, PdfaIsDeclaredInItsMetadataAndEmbedsEveryFont)
+{
+    const auto poppler = [](const QString& tool, const QStringList& args) {
+        QProcess p;
+        p.start(tool, args);
+        EXPECT_TRUE(p.waitForFinished(60000)) << tool.toStdString();
+        EXPECT_EQ(p.exitCode(), 0) << tool.toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    struct Case {
+        const char* name;
+        QStringList extra;
+        bool pdfa;
+    };
+    const Case cases[] = {{"R08 for the archive", {"--pdfa"}, true},
+                          {"R10 for the archive", {"--pdfa"}, true},
+                          {"R08 plain", {}, false}};
+    for (const Case& c : cases) {
+        const QString report = QString::fromLatin1(c.name).left(3);
+        const QString pdf = out.filePath(QString::fromLatin1(c.name).replace(' ', '-') + ".pdf");
+        ASSERT_EQ(run(argsFor(report, pdf, c.extra)), reportrun::Written) << err.toStdString();
+        const QString meta = poppler("pdfinfo", {"-meta", pdf});
+        const QString info = poppler("pdfinfo", {pdf});
+        const QRegularExpression part("pdfaid:part(>|=\"|=')1");
+        const QRegularExpression conformance("pdfaid:conformance(>|=\"|=')B");
+        EXPECT_EQ(part.match(meta).hasMatch(), c.pdfa) << c.name << "\n" << meta.toStdString();
+        EXPECT_EQ(conformance.match(meta).hasMatch(), c.pdfa) << c.name;
+        if (c.pdfa) {
+            // The title names the report, the line and the date, in the XMP and the info.
+            for (const QString& where : {meta, info}) {
+                EXPECT_TRUE(where.contains(report + " - ")) << c.name << where.toStdString();
+                EXPECT_TRUE(where.contains("Linha ")) << c.name;
+                EXPECT_TRUE(where.contains(kDate)) << c.name << where.toStdString();
+            }
+            EXPECT_TRUE(info.contains(QRegularExpression("PDF version:\\s+1\\.4"))) << c.name;
+        }
+        // pdffonts: two heading lines, then a font a line ending in emb sub uni and the object.
+        const QStringList fonts = poppler("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+        ASSERT_FALSE(fonts.isEmpty()) << c.name;
+        for (const QString& font : fonts) {
+            const QStringList cols = font.split(' ', Qt::SkipEmptyParts);
+            ASSERT_GE(cols.size(), 5) << font.toStdString();
+            EXPECT_EQ(cols[cols.size() - 5], "yes")
+                << c.name << ": not embedded: " << font.toStdString();
+        }
+    }
+}
+
 // The real program: --help is not an error.
 TEST(ReportRunProgram, HelpPrintsTheUsageAndExitsZero)
 {
@@ -409,8 +459,8 @@ TEST(ReportRunProgram, HelpPrintsTheUsageAndExitsZero)
     EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(tool.exitCode(), 0);
     const QString help = QString::fromLocal8Bit(tool.readAllStandardOutput());
-    for (const char* text :
-         {"--settings", "--pdf", "--conforme-para", "--situacao", "R10", "Exit codes", "  5  "}) {
+    for (const char* text : {"--settings", "--pdf", "--pdfa", "--csv", "--xlsx", "--conforme-para",
+                             "--situacao", "R10", "Exit codes", "  5  "}) {
         EXPECT_TRUE(help.contains(text)) << text << " missing from:\n" << help.toStdString();
     }
 }

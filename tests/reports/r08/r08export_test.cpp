@@ -1,0 +1,257 @@
+// R08's rows for spreadsheets, written by rastro-report and read back by openpyxl (a reader
+// that is not ours), compared with counts taken straight from the demo tables.
+#include "reportrun.h"
+
+#include "demodb.h"
+#include "erpdb/embeddeddb.h"
+#include "erpfixture.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Halves per chamber straight from the tables: side A of every animal with a typification, side
+// B of every animal of a company that disqualifies by side.
+const char* const kHalvesPerChamber = R"(
+SELECT C.NUMERO_CAMARA || ' - ' || C.DESCRICAO, COUNT(*) FROM (
+  SELECT R.ID_ENDERECO_ALMOXARIFADO ADDR, R.ID_LOTE_ABATE, R.CODIGO_EMPRESA
+    FROM VORLA_PEC.REGISTRO_ABATE R
+    JOIN VORLA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = R.ID_TIPIFICACAO
+   WHERE R.DATA_ABATE = :DATA
+  UNION ALL
+  SELECT NVL(R.ID_ENDERECO_ALMOXARIFADO_B, R.ID_ENDERECO_ALMOXARIFADO), R.ID_LOTE_ABATE,
+         R.CODIGO_EMPRESA
+    FROM VORLA_PEC.REGISTRO_ABATE R
+    JOIN VORLA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = R.ID_TIPIFICACAO_B
+    JOIN VORLA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
+   WHERE R.DATA_ABATE = :DATA AND P.UTILIZA_DESCLASSIFICACAO_BANDA = 1) X
+  JOIN VORLA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = X.ID_LOTE_ABATE
+  JOIN VORLA_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
+  JOIN VORLA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO
+  JOIN VORLA_MAT.ENDERECO_ALMOXARIFADO E ON E.ID_ENDERECO_ALMOXARIFADO = X.ADDR
+  JOIN VORLA_MAT.CAMARA C ON C.ID_CAMARA = E.ID_CAMARA
+ WHERE LP.ID_LINHA_PRODUCAO = :LINHA AND X.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
+   AND C.ATIVO = 1 AND C.TIPO_CAMARA = 'C'
+ GROUP BY C.NUMERO_CAMARA || ' - ' || C.DESCRICAO)";
+
+class R08Export : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = new QTemporaryDir;
+        QFile settings(dir->filePath("settings.txt"));
+        settings.open(QIODevice::WriteOnly);
+        settings.write(testdemo::settings(testdemo::plantDay().folder));
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir;
+        dir = nullptr;
+    }
+
+    int run(const QStringList& extra)
+    {
+        const QStringList args = {"--settings", dir->filePath("settings.txt"),
+                                  "--report",   "R08",
+                                  "--line",     QString::number(demo.demoLineId),
+                                  "--date",     demo.demoDate.toString("dd/MM/yyyy")};
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = reportrun::run(args + extra);
+        out = QString::fromLocal8Bit(testing::internal::GetCapturedStdout().c_str());
+        err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr().c_str());
+        return code;
+    }
+
+    QStringList db(const QString& sql)
+    {
+        QSqlDatabase c =
+            erpdb::openEmbedded("r08export", testdemo::plantDay().folder, "QUALIDADE", "qualidade");
+        testsupport::query(c, "SET ROLE VORLA_USER IDENTIFIED BY VORLAUSER2024");
+        testsupport::query(c, "BEGIN VORLA.SET_NLS_PARAMETERS; END;");
+        const QStringList rows = testsupport::queryLines(
+            c, sql, {{"LINHA", double(demo.demoLineId)}, {"DATA", demo.demoDate}});
+        c = QSqlDatabase();
+        QSqlDatabase::removeDatabase("r08export");
+        return rows;
+    }
+
+    QMap<QString, int> halvesPerChamber()
+    {
+        QMap<QString, int> expected;
+        for (const QString& r : db(kHalvesPerChamber)) {
+            expected[r.section('|', 0, 0)] = r.section('|', 1, 1).toInt();
+        }
+        return expected;
+    }
+
+    // The workbook as openpyxl reads it: sheet name -> rows of cells, each {"t": type, "v": value}.
+    static QJsonObject readXlsx(const QString& path)
+    {
+        const char* const script = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+out = {}
+for sheet in book.worksheets:
+    out[sheet.title] = [[{'t': type(c.value).__name__,
+                          'v': c.value.isoformat() if hasattr(c.value, 'isoformat') else c.value}
+                         for c in row] for row in sheet.iter_rows()]
+print(json.dumps(out))
+)";
+        QProcess python;
+        // Debian's interpreter, which python3-openpyxl is installed for.
+        python.start("/usr/bin/python3", {"-c", QString::fromUtf8(script), path});
+        python.waitForFinished(120000);
+        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    }
+
+    static QTemporaryDir* dir;
+    const erpdb::DemoResult& demo = testdemo::plantDay().result;
+    QString out, err;
+};
+
+QTemporaryDir* R08Export::dir = nullptr;
+
+QStringList captions(const QJsonArray& rows)
+{
+    QStringList c;
+    for (const QJsonValue& v : rows[0].toArray()) {
+        c << v.toObject()["v"].toString();
+    }
+    return c;
+}
+
+// The chamber opened twice on the demo day has two main rows; its halves are listed once, as
+// the report prints them.
+TEST_F(R08Export, TheWorkbookListsEveryHalfOnceAndTheSummaryAddsUpToThem)
+{
+    const QString xlsx = dir->filePath("r08.xlsx");
+    ASSERT_EQ(run({"--xlsx", xlsx}), reportrun::Written) << err.toStdString();
+    EXPECT_EQ(out.trimmed(), xlsx) << "only the workbook was asked for";
+    const QMap<QString, int> expected = halvesPerChamber();
+    ASSERT_FALSE(expected.isEmpty());
+
+    const QJsonObject book = readXlsx(xlsx);
+    EXPECT_EQ(book.keys(), (QStringList{"Meias-carcaças", "Resumo"}));
+    const QJsonArray halves = book["Meias-carcaças"].toArray();
+    ASSERT_GT(halves.size(), 1);
+    EXPECT_EQ(captions(halves),
+              (QStringList{"Câmara", "Data Fechamento", "Lote", "Seq.", "Banda", "Habilitação",
+                           "SISBOV", "Motivo Desclassificação", "Conforme Para"}));
+    QMap<QString, int> listed;
+    QSet<QString> halvesSeen;
+    int closedDates = 0;
+    for (int r = 1; r < halves.size(); ++r) {
+        const QJsonArray row = halves[r].toArray();
+        const QString camara = row[0].toObject()["v"].toString();
+        ++listed[camara];
+        halvesSeen << camara + u'|' + row[2].toObject()["v"].toVariant().toString() + u'|' +
+                          row[3].toObject()["v"].toVariant().toString() + u'|' +
+                          row[4].toObject()["v"].toVariant().toString();
+        // A chamber still open has no closing date: an empty cell.
+        const QString closed = row[1].toObject()["t"].toString();
+        closedDates += closed == "datetime";
+        EXPECT_TRUE(closed == "datetime" || closed == "NoneType") << "row " << r;
+        EXPECT_EQ(row[2].toObject()["t"].toString(), "int") << "row " << r;
+        EXPECT_EQ(row[3].toObject()["t"].toString(), "int") << "row " << r;
+    }
+    EXPECT_GT(closedDates, 0);
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(halvesSeen.size(), halves.size() - 1) << "a half is listed twice";
+
+    const QJsonArray summary = book["Resumo"].toArray();
+    ASSERT_GT(summary.size(), 1);
+    EXPECT_EQ(captions(summary),
+              (QStringList{"Câmara", "Habilitação", "Conforme Para", "Motivo Desclassificação",
+                           "Total", "Desclassificadas Abate", "Habilitadas p/ Exportação"}));
+    QMap<QString, int> summed;
+    for (int r = 1; r < summary.size(); ++r) {
+        const QJsonArray row = summary[r].toArray();
+        for (int c = 4; c < 7; ++c) {
+            EXPECT_EQ(row[c].toObject()["t"].toString(), "int") << "row " << r << " col " << c;
+        }
+        const int total = row[4].toObject()["v"].toInt();
+        EXPECT_EQ(total, row[5].toObject()["v"].toInt() + row[6].toObject()["v"].toInt());
+        summed[row[0].toObject()["v"].toString()] += total;
+    }
+    EXPECT_EQ(summed, expected);
+}
+
+// The CSV holds the same rows, for a pt_BR spreadsheet; without "Conforme Para" on the report
+// the column is left out of both tables.
+TEST_F(R08Export, TheCsvHoldsTheSameRowsAndFollowsTheConformeParaChoice)
+{
+    const QString csv = dir->filePath("r08.csv");
+    const QString pdf = dir->filePath("r08.pdf");
+    ASSERT_EQ(run({"--csv", csv, "--pdf", pdf, "--conforme-para", "off"}), reportrun::Written)
+        << err.toStdString();
+    EXPECT_EQ(out.split('\n', Qt::SkipEmptyParts), (QStringList{pdf, csv}));
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "UTF-8 with a byte order mark";
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split("\r\n");
+    ASSERT_GT(lines.size(), 2);
+    EXPECT_EQ(lines[0], "Câmara;Data Fechamento;Lote;Seq.;Banda;Habilitação;SISBOV;"
+                        "Motivo Desclassificação");
+    QMap<QString, int> listed;
+    int l = 1;
+    for (; l < lines.size() && !lines[l].isEmpty(); ++l) {
+        const QStringList fields = lines[l].split(';');
+        ASSERT_EQ(fields.size(), 8) << lines[l].toStdString();
+        EXPECT_TRUE(fields[1].isEmpty() ||
+                    QDateTime::fromString(fields[1], "dd/MM/yyyy HH:mm:ss").isValid() ||
+                    QDate::fromString(fields[1], "dd/MM/yyyy").isValid())
+            << fields[1].toStdString();
+        ++listed[fields[0]];
+    }
+    EXPECT_EQ(listed, halvesPerChamber());
+    ASSERT_LT(l + 2, lines.size());
+    EXPECT_EQ(lines[l + 1], "Resumo");
+    EXPECT_EQ(lines[l + 2], "Câmara;Habilitação;Motivo Desclassificação;Total;"
+                            "Desclassificadas Abate;Habilitadas p/ Exportação");
+}
+
+TEST_F(R08Export, DataFilesAreOfR08AndNeedNoPdf)
+{
+    struct Case {
+        const char* name;
+        QStringList args;
+        int code;
+    };
+    const QString file = dir->filePath("x.csv");
+    const Case cases[] = {
+        {"no output at all", {}, reportrun::BadInput},
+        {"R10's rows", {"--csv", file}, reportrun::BadInput},
+        {"a folder as the workbook", {"--xlsx", dir->path()}, reportrun::BadInput},
+        {"PDF/A without a PDF", {"--csv", file, "--pdfa"}, reportrun::BadInput},
+    };
+    for (const Case& c : cases) {
+        QStringList args = c.args;
+        if (QLatin1String(c.name) == QLatin1String("R10's rows")) {
+            const QStringList base = {"--settings", dir->filePath("settings.txt"),
+                                      "--report",   "R10",
+                                      "--line",     QString::number(demo.demoLineId),
+                                      "--date",     demo.demoDate.toString("dd/MM/yyyy")};
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(reportrun::run(base + args), c.code) << c.name;
+            testing::internal::GetCapturedStderr();
+        } else {
+            EXPECT_EQ(run(args), c.code) << c.name << ": " << err.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+} // namespace
