@@ -18,8 +18,10 @@ class PageImageCache
 public:
     explicit PageImageCache(int budgetKb = 96 * 1024) : cache_(budgetKb) {}
 
-    // Page `page` (0-based) of `doc` drawn at `pixelsPerMm`.
-    QImage image(const reportengine::Document& doc, int page, double pixelsPerMm);
+    // Page `page` (0-based) of `doc` drawn at `pixelsPerMm` logical pixels, with
+    // `devicePixelRatio` device pixels to each of them so that a HiDPI screen shows it sharp.
+    QImage image(const reportengine::Document& doc, int page, double pixelsPerMm,
+                 double devicePixelRatio = 1.0);
     // Forgets every picture (a new document, or the page count became known).
     void clear() { cache_.clear(); }
     int budgetKb() const { return cache_.maxCost(); }

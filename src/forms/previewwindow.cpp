@@ -69,10 +69,10 @@ QFrame* loweredPanel(QWidget* parent, int width, const QString& caption, QHBoxLa
     return panel;
 }
 
-bool defaultPrint(const reportengine::Document& doc, QWidget* parent)
+bool defaultPrint(const reportengine::Document& doc, QWidget* parent, int currentPage)
 {
     const std::unique_ptr<reportengine::PrintTarget> target =
-        choosePrinter(parent, doc.documentName, doc.pageCount());
+        choosePrinter(parent, doc.documentName, doc.pageCount(), currentPage);
     if (!target) {
         return false;
     }
@@ -86,8 +86,11 @@ bool defaultPrint(const reportengine::Document& doc, QWidget* parent)
 
 } // namespace
 
-TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent), printHandler(defaultPrint)
+TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent)
 {
+    printHandler = [this](const reportengine::Document& doc, QWidget* owner) {
+        return defaultPrint(doc, owner, ppViewer1->absolutePageNo());
+    };
     setWindowTitle(QStringLiteral("Visualização"));
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPixelSize(11);
@@ -132,6 +135,13 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent), printHandler(defa
         updatePageStatus();
     });
     connect(ppViewer1, &ReportViewer::statusChanged, L_Status, &QLabel::setText);
+    ppViewer1->setZoomSteps({10, 25, 50, 75, 100, 150});
+    connect(ppViewer1, &ReportViewer::zoomChanged, this, [this](int percent) {
+        // The list shows the zoom the wheel chose, without applying it again.
+        const QSignalBlocker block(AdrockComboBox1);
+        AdrockComboBox1->setCurrentIndex(
+            AdrockComboBox1->findText(QStringLiteral("%1%").arg(percent)));
+    });
     connect(&generator_, &reportengine::Generator::pagesReady, this, &TCF_Preview7::onPagesReady);
     NumEdit1->installEventFilter(this);
     setTabOrder(NumEdit1, AdrockComboBox1);
@@ -315,6 +325,7 @@ void TCF_Preview7::generate()
         return;
     }
     ppViewer1->setDocument(&doc_);
+    thumbnailModel_->setDevicePixelRatio(thumbnails->devicePixelRatioF());
     thumbnailModel_->setDocument(&doc_);
     outline->clear();
     findPage_ = 0;

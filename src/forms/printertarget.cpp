@@ -4,9 +4,12 @@
 #include "reportengine/pagelayout.h"
 #include "reportengine/pagepainter.h"
 
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include <vector>
 
 namespace forms
 {
@@ -17,15 +20,19 @@ namespace
 class ChosenPrinter : public reportengine::PrintTarget
 {
 public:
-    ChosenPrinter() : printer_(QPrinter::HighResolution) {}
+    explicit ChosenPrinter(int currentPage)
+        : printer_(QPrinter::HighResolution), currentPage_(currentPage)
+    {
+    }
     QPrinter& printer() { return printer_; }
     bool output(const reportengine::Document& doc, QString* error) override
     {
-        return PrinterTarget(printer_).output(doc, error);
+        return PrinterTarget(printer_, currentPage_).output(doc, error);
     }
 
 private:
     QPrinter printer_;
+    int currentPage_;
 };
 
 } // namespace
@@ -44,33 +51,52 @@ bool PrinterTarget::output(const reportengine::Document& doc, QString* error)
     printer_.setFullPage(true);
     printer_.setPageLayout(reportengine::pageLayoutFor(doc.pageSetup()));
     printer_.setDocName(doc.documentName);
-    int first = 1;
-    int last = doc.pageCount();
-    if (printer_.printRange() == QPrinter::PageRange && printer_.fromPage() > 0) {
-        first = qMax(1, printer_.fromPage());
-        last = qMin(last, printer_.toPage() > 0 ? printer_.toPage() : last);
+    // The pages to print, 1-based.
+    std::vector<int> pages;
+    const int count = doc.pageCount();
+    if (printer_.printRange() == QPrinter::CurrentPage) {
+        if (currentPage_ >= 1 && currentPage_ <= count) {
+            pages.push_back(currentPage_);
+        }
+    } else if (printer_.printRange() == QPrinter::PageRange && !printer_.pageRanges().isEmpty()) {
+        const QPageRanges ranges = printer_.pageRanges();
+        for (int i = 1; i <= count; ++i) {
+            if (ranges.contains(i)) {
+                pages.push_back(i);
+            }
+        }
+    } else {
+        for (int i = 1; i <= count; ++i) {
+            pages.push_back(i);
+        }
+    }
+    // Checked before the printer starts: a started printer always gives out a page.
+    if (pages.empty()) {
+        return fail(QStringLiteral("The pages chosen are not in the report; nothing was printed."));
     }
     QPainter painter;
     if (!painter.begin(&printer_)) {
         return fail(QStringLiteral("The printer could not be started."));
     }
-    reportengine::PagePainter pages(doc);
-    for (int i = first; i <= last; ++i) {
-        if (i > first) {
+    reportengine::PagePainter pagePainter(doc);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
             printer_.newPage();
         }
-        pages.paintPage(i - 1, painter);
+        pagePainter.paintPage(pages[i] - 1, painter);
     }
     painter.end();
     return true;
 }
 
-std::unique_ptr<reportengine::PrintTarget> choosePrinter(QWidget* parent,
-                                                         const QString& documentName, int pageCount)
+std::unique_ptr<reportengine::PrintTarget>
+choosePrinter(QWidget* parent, const QString& documentName, int pageCount, int currentPage)
 {
-    auto chosen = std::make_unique<ChosenPrinter>();
+    auto chosen = std::make_unique<ChosenPrinter>(currentPage);
     chosen->printer().setDocName(documentName);
     QPrintDialog dialog(&chosen->printer(), parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, currentPage > 0);
     if (pageCount > 0) {
         dialog.setMinMax(1, pageCount);
     }

@@ -2,9 +2,13 @@
 
 #include "reportengine/document.h"
 
+#include <QApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace forms
 {
@@ -107,6 +111,113 @@ double ReportViewer::pixelsPerMm() const
     return percent_ / 100.0 * logicalDpiX() / 25.4;
 }
 
+double ReportViewer::effectivePercentage() const
+{
+    return pixelsPerMm() * 25.4 / logicalDpiX() * 100.0;
+}
+
+void ReportViewer::setZoomSteps(QList<int> percents)
+{
+    std::sort(percents.begin(), percents.end());
+    percents.erase(std::unique(percents.begin(), percents.end()), percents.end());
+    zoomSteps_ = percents;
+}
+
+QPoint ReportViewer::pageOrigin() const
+{
+    const QSize size = pagePixels();
+    return QPoint(qMax(kDeadSpace, (viewport()->width() - size.width()) / 2) -
+                      horizontalScrollBar()->value(),
+                  kDeadSpace - verticalScrollBar()->value());
+}
+
+QPointF ReportViewer::pagePointAt(QPoint pos) const
+{
+    const double s = pixelsPerMm();
+    return QPointF(pos - pageOrigin()) / s;
+}
+
+void ReportViewer::zoomBy(int steps, QPoint anchor)
+{
+    if (steps == 0 || zoomSteps_.isEmpty()) {
+        return;
+    }
+    const double current = effectivePercentage();
+    int target = -1;
+    if (steps > 0) {
+        auto it = std::find_if(zoomSteps_.begin(), zoomSteps_.end(),
+                               [current](int p) { return p > current + 0.5; });
+        if (it == zoomSteps_.end()) {
+            return;
+        }
+        target = *std::min(it + (steps - 1), zoomSteps_.end() - 1);
+    } else {
+        auto it = std::find_if(zoomSteps_.rbegin(), zoomSteps_.rend(),
+                               [current](int p) { return p < current - 0.5; });
+        if (it == zoomSteps_.rend()) {
+            return;
+        }
+        target = *std::min(it + (-steps - 1), zoomSteps_.rend() - 1);
+    }
+    const QPointF mm = pagePointAt(anchor);
+    setZoomPercentage(target);
+    const double s = pixelsPerMm();
+    const QSize size = pagePixels();
+    const int left = qMax(kDeadSpace, (viewport()->width() - size.width()) / 2);
+    horizontalScrollBar()->setValue(qRound(left + mm.x() * s - anchor.x()));
+    verticalScrollBar()->setValue(qRound(kDeadSpace + mm.y() * s - anchor.y()));
+    emit zoomChanged(target);
+}
+
+void ReportViewer::wheelEvent(QWheelEvent* e)
+{
+    const int delta = e->angleDelta().y();
+    if (delta == 0 || !doc_ || page_ < 0) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    QScrollBar* v = verticalScrollBar();
+    const QPoint at(page_, v->value());
+    if (wheelTurn_ != 0 && ((wheelTurn_ > 0) != (delta > 0) || at != wheelTurnAt_)) {
+        wheelTurn_ = 0; // turned back, or moved by other means since
+    }
+    wheelTurnAt_ = at;
+    if (e->modifiers() & Qt::ControlModifier) {
+        // A notch is 120; high-resolution wheels send parts of one.
+        wheelTurn_ += delta;
+        const int notches = wheelTurn_ / 120;
+        wheelTurn_ -= notches * 120;
+        zoomBy(notches, e->position().toPoint());
+        return;
+    }
+    const bool down = delta < 0;
+    const bool atEdge = down ? v->value() == v->maximum() : v->value() == 0;
+    const bool morePages = down ? page_ + 1 < pageCount() : page_ > 0;
+    if (!atEdge) {
+        wheelTurn_ = 0;
+        const int pixels = -delta * QApplication::wheelScrollLines() * v->singleStep() / 120;
+        v->setValue(v->value() + (pixels == 0 ? (down ? 1 : -1) : pixels));
+        return;
+    }
+    if (!morePages) {
+        return;
+    }
+    // Against the edge of the page a full notch turns it, as Page Down and Page Up do.
+    wheelTurn_ += delta;
+    if (qAbs(wheelTurn_) < 120) {
+        return;
+    }
+    wheelTurn_ = 0;
+    if (down) {
+        nextPage();
+        v->setValue(0);
+    } else {
+        priorPage();
+        v->setValue(v->maximum());
+    }
+}
+
 QSize ReportViewer::pagePixels() const
 {
     const QSizeF paper = doc_ ? doc_->pageSetup().paper : QSizeF(297, 210);
@@ -138,17 +249,22 @@ void ReportViewer::resizeEvent(QResizeEvent* e)
     updateScrollBars();
 }
 
-void ReportViewer::paintEvent(QPaintEvent*)
+QImage ReportViewer::pageImage()
 {
     if (!doc_ || page_ < 0 || page_ >= pageCount()) {
+        return {};
+    }
+    return cache_.image(*doc_, page_, pixelsPerMm(), viewport()->devicePixelRatioF());
+}
+
+void ReportViewer::paintEvent(QPaintEvent*)
+{
+    const QImage image = pageImage();
+    if (image.isNull()) {
         return;
     }
     QPainter p(viewport());
-    const QSize size = pagePixels();
-    const int x =
-        qMax(kDeadSpace, (viewport()->width() - size.width()) / 2) - horizontalScrollBar()->value();
-    const int y = kDeadSpace - verticalScrollBar()->value();
-    p.drawImage(QPoint(x, y), cache_.image(*doc_, page_, pixelsPerMm()));
+    p.drawImage(pageOrigin(), image);
 }
 
 } // namespace forms

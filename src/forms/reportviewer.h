@@ -45,23 +45,37 @@ public:
     ZoomSetting zoomSetting() const { return zoom_; }
     int zoomPercentage() const { return percent_; }
     double pixelsPerMm() const;
+    // The zoom as a percentage, also when it fits the page (100: the paper's real size).
+    double effectivePercentage() const;
+    // The percentages Ctrl+wheel steps through (the preview's zoom list).
+    void setZoomSteps(QList<int> percents);
+    // Zooms `steps` entries of the zoom steps in (positive) or out, keeping the page point
+    // under `anchor` (viewport coordinates) where it is as far as the scroll range allows.
+    void zoomBy(int steps, QPoint anchor);
+    // The point of the page in view under `pos` (viewport coordinates), in millimetres.
+    QPointF pagePointAt(QPoint pos) const;
 
     void setStatus(const QString& text);
     QString status() const { return status_; }
     PageImageCache& cache() { return cache_; }
+    // The picture the page in view is painted from (null while none is shown).
+    QImage pageImage();
 
     static constexpr int kDeadSpace = 30; // pixels around the page
 
 signals:
     void pageChanged(int page); // 1-based
     void statusChanged(const QString& text);
+    void zoomChanged(int percent); // by the wheel
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     QSize pagePixels() const;
+    QPoint pageOrigin() const; // top left of the page in the viewport
     void updateScrollBars();
 
     const reportengine::Document* doc_ = nullptr;
@@ -70,6 +84,9 @@ private:
     ZoomSetting zoom_ = ZoomSetting::PageWidth;
     int percent_ = 100;
     QString status_;
+    QList<int> zoomSteps_{10, 25, 50, 75, 100, 150};
+    int wheelTurn_ = 0;  // eighths of a degree pushed against the top or the bottom of a page
+    QPoint wheelTurnAt_; // the page and scroll position it was pushed at
 };
 
 } // namespace forms

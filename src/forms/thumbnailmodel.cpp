@@ -45,6 +45,17 @@ void ThumbnailModel::pagesChanged()
     }
 }
 
+void ThumbnailModel::setDevicePixelRatio(double ratio)
+{
+    if (ratio > 0 && ratio != ratio_) {
+        ratio_ = ratio;
+        cache_.clear();
+        if (rows_ > 0) {
+            emit dataChanged(index(0), index(rows_ - 1), {Qt::DecorationRole});
+        }
+    }
+}
+
 int ThumbnailModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : rows_;
@@ -59,7 +70,7 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const
         return QString::number(index.row() + 1);
     }
     if (role == Qt::DecorationRole) {
-        return QPixmap::fromImage(cache_.image(*doc_, index.row(), kPixelsPerMm));
+        return QPixmap::fromImage(cache_.image(*doc_, index.row(), kPixelsPerMm, ratio_));
     }
     return {};
 }

@@ -28,11 +28,16 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
+    // Device pixels per logical pixel of the strip's screen.
+    void setDevicePixelRatio(double ratio);
+    double devicePixelRatio() const { return ratio_; }
+
     static constexpr double kPixelsPerMm = 0.45;
 
 private:
     const reportengine::Document* doc_ = nullptr;
     int rows_ = 0;
+    double ratio_ = 1.0;
     mutable PageImageCache cache_{8 * 1024};
 };
 

@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,20 @@ protected:
         key(Qt::Key_Return);
     }
     QScrollBar* vbar() { return w.ppViewer1->verticalScrollBar(); }
+    // One turn of the wheel over the viewer, as the window system delivers it.
+    void wheel(int delta, Qt::KeyboardModifiers m = {}, QPoint at = QPoint(300, 200))
+    {
+        QWidget* port = w.ppViewer1->viewport();
+        QWheelEvent e(at, port->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, m,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(port, &e);
+    }
+    void chooseZoom(const QString& item)
+    {
+        const int index = w.AdrockComboBox1->findText(item);
+        w.AdrockComboBox1->setCurrentIndex(index);
+        emit w.AdrockComboBox1->activated(index);
+    }
     // Runs `action` once, from inside the generation, when its status reaches page `page`.
     void duringGeneration(int page, std::function<void()> action)
     {
@@ -260,6 +275,90 @@ TEST_F(PreviewTest, keyboardTableOfThePageBox)
     EXPECT_EQ(w.ppViewer1->horizontalScrollBar()->value(),
               h + w.ppViewer1->horizontalScrollBar()->singleStep());
     EXPECT_EQ(messages.beeps, 0);
+}
+
+// The wheel scrolls within the page and, pushed on against its bottom or top, turns to the next
+// page from its top or the prior page at its bottom; half notches add up to one.
+TEST_F(PreviewTest, wheelScrollsThroughThePages)
+{
+    SmallReport r(60);
+    open(r);
+    waitGenerated();
+    chooseZoom(QStringLiteral("150%"));
+    const int step = vbar()->singleStep();
+    const int bottom = vbar()->maximum();
+    ASSERT_GT(bottom, 10 * step);
+    enum Start { Top, Middle, Bottom };
+    struct Case {
+        int page;
+        Start start;
+        QList<int> deltas; // one event each
+        int page2;
+        int value2; // -1: the bottom
+    };
+    const Case cases[] = {
+        {1, Top, {-120}, 1, 3 * step},         // a notch down: three lines
+        {2, Middle, {120}, 2, 100 - 3 * step}, // a notch up
+        {1, Bottom, {-120}, 2, 0},             // past the bottom: the next page's top
+        {3, Top, {120}, 2, -1},                // past the top: the prior page's bottom
+        {3, Bottom, {-60}, 3, -1},             // half a notch is not yet a page
+        {2, Bottom, {-60, -60}, 3, 0},         // the second half turns it
+        {2, Bottom, {-60, 60, -60}, 2, -1},    // turned back in between
+        {4, Bottom, {-120}, 4, -1},            // no page after the last one
+        {1, Top, {120}, 1, 0},                 // nor before the first
+    };
+    for (const Case& c : cases) {
+        w.ppViewer1->gotoPage(c.page);
+        vbar()->setValue(c.start == Top ? 0 : c.start == Middle ? 100 : bottom);
+        for (const int d : c.deltas) {
+            wheel(d);
+        }
+        EXPECT_EQ(w.ppViewer1->absolutePageNo(), c.page2) << c.page << " " << c.start;
+        EXPECT_EQ(w.NumEdit1->value(), c.page2);
+        EXPECT_EQ(vbar()->value(), c.value2 < 0 ? bottom : c.value2) << c.page << " " << c.start;
+    }
+}
+
+// Ctrl+wheel steps through the zoom list's percentages, shows the step in the list and keeps
+// the point of the page under the mouse where it was.
+TEST_F(PreviewTest, ctrlWheelZoomsInTheListsStepsAroundTheMouse)
+{
+    SmallReport r(60);
+    open(r);
+    waitGenerated();
+    chooseZoom(QStringLiteral("100%"));
+    w.ppViewer1->horizontalScrollBar()->setValue(w.ppViewer1->horizontalScrollBar()->maximum() / 2);
+    vbar()->setValue(vbar()->maximum() / 2);
+    const QPoint mouse(250, 180);
+    struct Case {
+        int delta;
+        int percent;
+        QString item;
+    };
+    const Case cases[] = {
+        {120, 150, "150%"},  {120, 150, "150%"}, // the largest step stays
+        {-120, 100, "100%"}, {-120, 75, "75%"},  {-240, 25, "25%"},
+        {-120, 10, "10%"},   {-120, 10, "10%"}, // the smallest too
+        {360, 75, "75%"},
+    };
+    for (const Case& c : cases) {
+        const QPointF before = w.ppViewer1->pagePointAt(mouse);
+        const bool pageBiggerThanView =
+            w.ppViewer1->horizontalScrollBar()->maximum() > 0 && vbar()->maximum() > 0;
+        wheel(c.delta, Qt::ControlModifier, mouse);
+        EXPECT_EQ(w.ppViewer1->zoomSetting(), ReportViewer::ZoomSetting::Percentage);
+        EXPECT_EQ(w.ppViewer1->zoomPercentage(), c.percent);
+        EXPECT_EQ(w.AdrockComboBox1->currentText(), c.item);
+        const bool stillBigger =
+            w.ppViewer1->horizontalScrollBar()->maximum() > 0 && vbar()->maximum() > 0;
+        if (pageBiggerThanView && stillBigger) {
+            const QPointF after = w.ppViewer1->pagePointAt(mouse);
+            const double pixelMm = 1.0 / w.ppViewer1->pixelsPerMm();
+            EXPECT_NEAR(after.x(), before.x(), pixelMm) << c.percent;
+            EXPECT_NEAR(after.y(), before.y(), pixelMm) << c.percent;
+        }
+    }
+    EXPECT_EQ(r.generations, 1);
 }
 
 TEST_F(PreviewTest, zoomItemsApplyTheirEffect)

@@ -9,9 +9,16 @@
 #include "reportengine/tabledatasource.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -141,6 +148,137 @@ TEST(ChoosePrinter, offersThePageRangeAndNamesTheDocument)
         EXPECT_EQ(minPage, 1);
         EXPECT_EQ(maxPage, 7);
         EXPECT_EQ(docName, QStringLiteral("Report"));
+    }
+}
+
+// The dialog offers all pages, a range and the page in view; what the user picks there, with
+// the mouse, is what comes out (here on the dialog's PDF printer).
+TEST(ChoosePrinter, printsWhatWasChosenInTheDialog)
+{
+    NumberedRows r(100);
+    const Document doc = generate(r.report);
+    ASSERT_EQ(doc.pageCount(), 5);
+    QTemporaryDir dir;
+    QVector<QStringList> pageTexts(doc.pageCount());
+    for (const PdfWord& w : pdfWords(writePdf(doc, dir.path(), QStringLiteral("all.pdf")))) {
+        pageTexts[w.page] << w.text;
+    }
+    struct Case {
+        QString radio;   // the dialog's choice
+        QString pages;   // "from-to" for the range boxes
+        QList<int> want; // the document's pages that come out, 1-based
+    };
+    const Case cases[] = {
+        {QStringLiteral("printAll"), {}, {1, 2, 3, 4, 5}},
+        {QStringLiteral("printCurrentPage"), {}, {3}},
+        {QStringLiteral("printRange"), QStringLiteral("2-4"), {2, 3, 4}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("chosen%1.pdf").arg(++n));
+        bool offered = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no print dialog";
+                return;
+            }
+            auto* current = dialog->findChild<QRadioButton*>(QStringLiteral("printCurrentPage"));
+            auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+            offered = current && range && current->isEnabled() && range->isEnabled() &&
+                      !current->isHidden();
+            dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(path);
+            auto* radio = dialog->findChild<QRadioButton*>(c.radio);
+            if (!radio) {
+                ADD_FAILURE() << "no choice " << c.radio.toStdString();
+                dialog->reject();
+                return;
+            }
+            // The options sit on a tab that is not shown yet.
+            radio->window()->show();
+            radio->click();
+            if (c.radio == QStringLiteral("printRange")) {
+                const QStringList fromTo = c.pages.split(QLatin1Char('-'));
+                dialog->findChild<QSpinBox*>(QStringLiteral("to"))->setValue(fromTo[1].toInt());
+                dialog->findChild<QSpinBox*>(QStringLiteral("from"))->setValue(fromTo[0].toInt());
+            }
+            dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        const auto target = forms::choosePrinter(nullptr, QStringLiteral("Report"), 5, 3);
+        ASSERT_TRUE(target) << c.radio.toStdString();
+        EXPECT_TRUE(offered);
+        QString error;
+        ASSERT_TRUE(target->output(doc, &error)) << error.toStdString();
+        QVector<QStringList> printed;
+        for (const PdfWord& w : pdfWords(path)) {
+            printed.resize(qMax(printed.size(), w.page + 1));
+            printed[w.page] << w.text;
+        }
+        ASSERT_EQ(printed.size(), c.want.size()) << c.radio.toStdString();
+        for (int i = 0; i < c.want.size(); ++i) {
+            EXPECT_EQ(printed[i], pageTexts[c.want[i] - 1]) << c.radio.toStdString() << " " << i;
+        }
+    }
+}
+
+// A page list with gaps (as print servers' dialogs offer it) prints just those pages.
+TEST(PrinterTarget, printsTheListedPagesOnly)
+{
+    NumberedRows r(100);
+    const Document doc = generate(r.report);
+    ASSERT_EQ(doc.pageCount(), 5);
+    QTemporaryDir dir;
+    QVector<QStringList> pageTexts(doc.pageCount());
+    for (const PdfWord& w : pdfWords(writePdf(doc, dir.path(), QStringLiteral("all.pdf")))) {
+        pageTexts[w.page] << w.text;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("list.pdf")));
+    printer.setPrintRange(QPrinter::PageRange);
+    QPageRanges ranges;
+    ranges.addPage(1);
+    ranges.addRange(4, 5);
+    printer.setPageRanges(ranges);
+    QString error;
+    ASSERT_TRUE(forms::PrinterTarget(printer).output(doc, &error)) << error.toStdString();
+    QVector<QStringList> printed(3);
+    for (const PdfWord& w : pdfWords(dir.filePath(QStringLiteral("list.pdf")))) {
+        ASSERT_LT(w.page, 3);
+        printed[w.page] << w.text;
+    }
+    EXPECT_EQ(printed, (QVector<QStringList>{pageTexts[0], pageTexts[3], pageTexts[4]}));
+}
+
+// A choice that holds no page of the report prints nothing rather than a blank sheet.
+TEST(PrinterTarget, noPageOfTheReportInTheChoicePrintsNothing)
+{
+    NumberedRows r(60);
+    const Document doc = generate(r.report);
+    const int count = doc.pageCount();
+    QTemporaryDir dir;
+    struct Case {
+        QPrinter::PrintRange range;
+        int from, to, current;
+    };
+    const Case cases[] = {
+        {QPrinter::PageRange, count + 1, count + 3, 0},
+        {QPrinter::CurrentPage, 0, 0, 0},
+        {QPrinter::CurrentPage, 0, 0, count + 1},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("none.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPrintRange(c.range);
+        if (c.from > 0) {
+            printer.setFromTo(c.from, c.to);
+        }
+        QString error;
+        EXPECT_FALSE(forms::PrinterTarget(printer, c.current).output(doc, &error)) << c.from;
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(QFile::exists(path)) << c.from;
     }
 }
 
