@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace reportengine
 {
 
@@ -26,6 +28,9 @@ public:
     bool keepTogether = false; // the group's rows stay in one column where they fit
     bool outline = true;  // a node of the preview's outline per group (when the report has one)
     QString outlineField; // the field that names the outline node; empty: the break field
+    // Names the outline node as the group's heading reads, from the group's first row (when
+    // set, instead of outlineField).
+    std::function<QString()> outlineText;
     Band header;
     Band footer;
 };

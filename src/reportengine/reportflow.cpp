@@ -192,8 +192,10 @@ int ReportFlow::printGroupLevel(Report& r, size_t level, int row, const Tail& ta
         positionRow(r, row);
         if (g.outline && main_.preview.outline && g.source) {
             const QString& field = g.outlineField.isEmpty() ? g.field : g.outlineField;
-            doc_.outline().push_back(
-                {0, formatValue(g.source->value(field), {}, options_.locale), writer_.pageIndex()});
+            const QString text = g.outlineText
+                                     ? g.outlineText()
+                                     : formatValue(g.source->value(field), {}, options_.locale);
+            doc_.outline().push_back({0, text, writer_.pageIndex()});
         }
         printGroupHeader(r, g, row);
         int next = row;

@@ -491,4 +491,54 @@ TEST_F(PreviewTest, previewAidsFollowTheReportSettings)
     EXPECT_FALSE(w.edtLocalizar->isVisible());
 }
 
+// Group nodes read as the report names them, page nodes "Página n"; a click on either shows
+// its page.
+TEST_F(PreviewTest, outlineNodesAreNamedByTheReportAndGoToTheirPage)
+{
+    SmallReport r(60); // groups of 20 rows, 17 rows a page
+    r.report.preview = {false, true, false};
+    r.report.groups[0]->outlineText = [&] {
+        return QStringLiteral("Lote %1").arg(r.data.value(QStringLiteral("G")).toInt());
+    };
+    open(r);
+    waitGenerated();
+    // Rows 1-17 on page 1, 18-34 on page 2, 35-51 on page 3, 52-60 on page 4: lot 2 (rows
+    // 21-40) starts on page 2, lot 3 (rows 41-60) on page 3. A page's node sits under the
+    // group under way where the page begins.
+    struct Node {
+        QString text;
+        int page;
+        QStringList pages;
+    };
+    const Node nodes[] = {
+        {QStringLiteral("Lote 1"), 1, {QStringLiteral("Página 1"), QStringLiteral("Página 2")}},
+        {QStringLiteral("Lote 2"), 2, {QStringLiteral("Página 3")}},
+        {QStringLiteral("Lote 3"), 3, {QStringLiteral("Página 4")}},
+    };
+    ASSERT_EQ(w.outline->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QTreeWidgetItem* item = w.outline->topLevelItem(i);
+        EXPECT_EQ(item->text(0), nodes[i].text);
+        QStringList pages;
+        for (int k = 0; k < item->childCount(); ++k) {
+            pages << item->child(k)->text(0);
+        }
+        EXPECT_EQ(pages, nodes[i].pages) << i;
+    }
+    // Clicked with the mouse, as the user does.
+    w.outline->expandAll();
+    auto click = [&](QTreeWidgetItem* item) {
+        const QRect rect = w.outline->visualItemRect(item);
+        ASSERT_TRUE(rect.isValid()) << item->text(0).toStdString();
+        QTest::mouseClick(w.outline->viewport(), Qt::LeftButton, {}, rect.center());
+    };
+    click(w.outline->topLevelItem(2)->child(0));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4);
+    EXPECT_EQ(w.NumEdit1->value(), 4);
+    for (int i = 2; i >= 0; --i) {
+        click(w.outline->topLevelItem(i));
+        EXPECT_EQ(w.ppViewer1->absolutePageNo(), nodes[i].page) << i;
+    }
+}
+
 } // namespace

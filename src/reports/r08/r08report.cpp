@@ -122,7 +122,8 @@ void R08Report::buildChamberHeading()
     // Chamber numbers repeat across companies: a chamber is its id, named by its number.
     Group& g =
         ppRel.addGroup(QStringLiteral("ppGroup2"), &ppBDEPipeline1, QStringLiteral("ID_CAMARA"));
-    g.outlineField = QStringLiteral("NUMERO_CAMARA");
+    // The outline names the chamber as its heading does ("1 - Câmara de Resfriamento 01").
+    g.outlineText = [this] { return ppBDEPipeline1.value(QStringLiteral("CAMARA")).toString(); };
     g.newPage = true;
     g.outline = true;
     g.footer.visible = false;
@@ -245,6 +246,10 @@ void R08Report::buildHalfCarcassList()
     Group& lot =
         list->addGroup(QStringLiteral("ppGroup1"), &ppBDEPipeline2, QStringLiteral("SEQ_LOTE"));
     lot.keepTogether = true;
+    lot.outlineText = [this] {
+        return QStringLiteral("Lote %1").arg(
+            ppBDEPipeline2.value(QStringLiteral("SEQ_LOTE")).toString());
+    };
     lot.header.height = 0;
     lot.footer.height = 3.175;
     auto* totalRegion =

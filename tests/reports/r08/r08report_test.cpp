@@ -16,8 +16,10 @@
 
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -450,9 +452,9 @@ TEST_F(R08ReportRuling, EachHeadingListsEveryHalfOfItsChamberOnceWithItsTotalAnd
         expectedNames << h.camara;
     }
     ASSERT_EQ(printedNames, expectedNames);
-    // The preview's outline names each chamber by its number: the first group node of each
-    // heading's page (the lots' nodes follow it).
-    QStringList outline, numbers;
+    // The preview's outline names each chamber as its heading reads: the first group node of
+    // each heading's page (the lots' nodes, "Lote n", follow it).
+    QStringList outline;
     for (int page : headingPages) {
         for (const reportengine::OutlineEntry& e : doc.outline()) {
             if (e.level == 0 && e.page == page) {
@@ -461,10 +463,16 @@ TEST_F(R08ReportRuling, EachHeadingListsEveryHalfOfItsChamberOnceWithItsTotalAnd
             }
         }
     }
-    for (const QString& name : expectedNames) {
-        numbers << name.section(" - ", 0, 0);
+    EXPECT_EQ(outline, expectedNames);
+    const QRegularExpression lotNode(QStringLiteral("^Lote \\d+$"));
+    int lotNodes = 0;
+    for (const reportengine::OutlineEntry& e : doc.outline()) {
+        if (e.level == 0 && !expectedNames.contains(e.text)) {
+            EXPECT_TRUE(lotNode.match(e.text).hasMatch()) << e.text.toStdString();
+            ++lotNodes;
+        }
     }
-    EXPECT_EQ(outline, numbers);
+    EXPECT_GT(lotNodes, 0);
     for (int k = 0; k < expected.size(); ++k) {
         SCOPED_TRACE(QString("heading %1: %2").arg(k + 1).arg(expected[k].camara).toStdString());
         // The lists of two days come in no set order: compared as sets, each half once.
