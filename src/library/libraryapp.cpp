@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QByteArrayList>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstring>
 
@@ -49,6 +52,27 @@ QByteArray platforms()
     return list;
 }
 
+// Qt's translations of its own texts for the default locale, when no installed translator
+// already gives them (the host may have loaded its own); null when none is needed or found.
+std::unique_ptr<QTranslator> installQtTranslations()
+{
+    const QLocale locale;
+    if (locale.language() == QLocale::English || locale.language() == QLocale::C) {
+        return nullptr;
+    }
+    const QString cancel = QStringLiteral("Cancel");
+    if (QCoreApplication::translate("QPlatformTheme", "Cancel") != cancel) {
+        return nullptr;
+    }
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator.get())) {
+        return nullptr; // Qt's own English texts stay
+    }
+    return translator;
+}
+
 std::unique_ptr<QApplication> makeApplicationIfMissing()
 {
     if (QCoreApplication::instance()) {
@@ -75,6 +99,7 @@ std::unique_ptr<QApplication> makeApplicationIfMissing()
 
 LibraryApp::LibraryApp() : ownApp_(makeApplicationIfMissing())
 {
+    qtTranslator_ = installQtTranslations();
     scope_ = std::make_unique<session::SessionScope>(lookup::sharedSearchDialogs());
     reports_.add(Report::R08, [](session::DbConnection& connection) {
         return new r08::TF_RMapeamentoCamaraResfriamentoV6(connection);
@@ -94,6 +119,10 @@ LibraryApp::~LibraryApp()
         delete form.data(); // a modal form still being shown
     }
     scope_.reset();
+    if (qtTranslator_) {
+        QCoreApplication::removeTranslator(qtTranslator_.get());
+        qtTranslator_.reset();
+    }
     ownApp_.reset();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QApplication;
+class QTranslator;
 
 namespace session
 {
@@ -57,6 +58,9 @@ public:
 
 private:
     std::unique_ptr<QApplication> ownApp_;
+    // Qt's own translations (dialog buttons, the file and print dialogs) for the user's
+    // locale, installed when the host has none; removed at shut-down.
+    std::unique_ptr<QTranslator> qtTranslator_;
     // The session module and the search dialogs every form shares, installed as the globals.
     std::unique_ptr<session::SessionScope> scope_;
     ReportRegistry reports_;

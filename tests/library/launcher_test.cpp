@@ -7,8 +7,12 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLibraryInfo>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +176,34 @@ class LibraryAppTest : public ::testing::Test
 protected:
     void SetUp() override { TestForm::alive = TestForm::shown = 0; }
 };
+
+// Under pt_BR (as the tests run) Qt's own buttons speak Portuguese while the library is up,
+// and English again after it shut down; a host's own translator is left alone.
+TEST_F(LibraryAppTest, QtsOwnDialogsSpeakTheUsersLanguageUntilShutDown)
+{
+    auto cancelText = [] {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Cancel)->text();
+    };
+    ASSERT_EQ(cancelText(), QStringLiteral("Cancel"));
+    {
+        rastrolib::LibraryApp app;
+        EXPECT_EQ(cancelText(), QStringLiteral("Cancelar"));
+    }
+    EXPECT_EQ(cancelText(), QStringLiteral("Cancel"));
+
+    // The host installed one of its own: the library adds none and removes nothing.
+    QTranslator host;
+    ASSERT_TRUE(host.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    ASSERT_TRUE(QCoreApplication::installTranslator(&host));
+    {
+        rastrolib::LibraryApp app;
+        EXPECT_EQ(cancelText(), QStringLiteral("Cancelar"));
+    }
+    EXPECT_EQ(cancelText(), QStringLiteral("Cancelar"));
+    QCoreApplication::removeTranslator(&host);
+}
 
 TEST_F(LibraryAppTest, BothReportsAreRegistered)
 {
