@@ -149,8 +149,10 @@ bool TNumEdit::filterCharacter(QKeyEvent* e)
         refuse();
         return true;
     }
-    if (value() < 0 && cursorPosition() == 0 && !hasSelectedText() && c != '-') {
-        refuse(); // nothing may stand before the minus sign
+    // Nothing may stand before the minus sign, also while the number behind it is still zero
+    // ("-", "-0,0").
+    if (text().startsWith(u'-') && cursorPosition() == 0 && !hasSelectedText() && c != '-') {
+        refuse();
         return true;
     }
     if (c == sep && decimals_ == 0) {

@@ -119,6 +119,29 @@ TEST_F(NumEditTest, nothingButTheMinusBeforeANegativeNumber)
     EXPECT_EQ(messages.beeps, 1);
 }
 
+TEST_F(NumEditTest, nothingBeforeTheMinusWhileTheNumberBehindItIsZero)
+{
+    const struct {
+        const char* text;
+        int decimals;
+        const char* keys;
+    } cases[] = {
+        {"-", 2, "5"},     // the minus typed over a selection, no digit yet
+        {"-0", 0, "0"},    // a zero typed after it
+        {"-0,00", 2, "7"}, // a negative zero with decimals
+        {"-", 2, ","},     // the separator typed as a comma
+        {"-0", 2, "."},    // or as a point
+    };
+    for (const auto& c : cases) {
+        edit->setDecimals(c.decimals);
+        putCaret(QString::fromLatin1(c.text), 0);
+        const int beeps = messages.beeps;
+        type(QString::fromLatin1(c.keys));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.text)) << c.text << " + " << c.keys;
+        EXPECT_EQ(messages.beeps, beeps + 1) << c.text << " + " << c.keys;
+    }
+}
+
 TEST_F(NumEditTest, lettersAreRefusedButCaretKeysWork)
 {
     edit->setDecimals(0);
