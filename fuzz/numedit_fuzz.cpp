@@ -107,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } else if (op < 0xf0) {
             edit.setCursorPosition(op - 0xe0); // a click into the text
         } else if (op < 0xf8 && k + 1 < size) {
-            edit.setSelection(op - 0xf0, int(data[++k] % 8) - 2); // a drag
+            const int start = qMin(op - 0xf0, int(edit.text().size()));
+            edit.setSelection(start, int(data[++k] % 8) - 2); // a drag
         } else if (k + 2 < size) {
             // Any other character typed.
             const char16_t u = char16_t(data[k + 1] | (data[k + 2] << 8));

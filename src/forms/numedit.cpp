@@ -185,7 +185,12 @@ bool TNumEdit::filterCharacter(QKeyEvent* e)
             refuse();
             return true;
         }
-        if (!wholeTextSelected() && !hasSelectedText()) {
+        if (!wholeTextSelected()) {
+            // The separator takes the place of a selection, and the digits it leaves behind it
+            // are decimals too.
+            if (hasSelectedText()) {
+                del();
+            }
             const int pos = cursorPosition();
             if (text().size() - pos > decimals_) {
                 setText(text().left(pos + decimals_));

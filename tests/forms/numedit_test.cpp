@@ -90,6 +90,30 @@ TEST_F(NumEditTest, pointTypesTheDecimalSeparatorAndASecondOneMovesTheCaret)
     EXPECT_EQ(edit->text(), QStringLiteral("1,23"));
 }
 
+TEST_F(NumEditTest, separatorTypedOverASelectionCutsTheDecimalsBehindIt)
+{
+    const struct {
+        const char* text;
+        int decimals;
+        int start, length; // the selection; a negative length selects backwards
+        const char* keys;
+        const char* expected;
+    } cases[] = {
+        {"12345", 2, 1, 1, ",", "1,34"},
+        {"0000", 2, 0, 1, ".", ",00"},
+        {"12345", 2, 3, -1, ",", "12,45"},
+        {"9876", 1, 1, 2, ",", "9,6"},
+        {"123", 2, 0, 1, ",", ",23"}, // nothing to cut
+    };
+    for (const auto& c : cases) {
+        edit->setDecimals(c.decimals);
+        putCaret(QString::fromLatin1(c.text), 0);
+        edit->setSelection(c.start, c.length);
+        type(QString::fromLatin1(c.keys));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.expected)) << c.text << " + " << c.keys;
+    }
+}
+
 TEST_F(NumEditTest, minusTogglesTheSignKeepingTheCaretAndDoesNothingOnZero)
 {
     edit->setDecimals(0);
