@@ -54,18 +54,30 @@ struct Key {
 };
 
 const Key kKeys[] = {
-    {Qt::Key_0, {}, u"0"},          {Qt::Key_1, {}, u"1"},
-    {Qt::Key_5, {}, u"5"},          {Qt::Key_9, {}, u"9"},
-    {Qt::Key_Period, {}, u"."},     {Qt::Key_Comma, {}, u","},
-    {Qt::Key_Minus, {}, u"-"},      {Qt::Key_Backspace, {}, u"\b"},
-    {Qt::Key_Delete, {}, u"\x7f"},  {Qt::Key_Home, {}, u""},
-    {Qt::Key_End, {}, u""},         {Qt::Key_Left, {}, u""},
-    {Qt::Key_Right, {}, u""},       {Qt::Key_A, {}, u"a"},
-    {Qt::Key_Space, {}, u" "},      {Qt::Key_Plus, {}, u"+"},
-    {Qt::Key_E, {}, u"e"},          {Qt::Key_C, Qt::ControlModifier, u"\x03"},
-    {Qt::Key_X, Qt::ControlModifier, u"\x18"}, {Qt::Key_V, Qt::ControlModifier, u"\x16"},
-    {Qt::Key_A, Qt::ControlModifier, u"\x01"}, {Qt::Key_Z, Qt::ControlModifier, u"\x1a"},
-    {Qt::Key_Left, Qt::ShiftModifier, u""},    {Qt::Key_Home, Qt::ShiftModifier, u""},
+    {Qt::Key_0, {}, u"0"},
+    {Qt::Key_1, {}, u"1"},
+    {Qt::Key_5, {}, u"5"},
+    {Qt::Key_9, {}, u"9"},
+    {Qt::Key_Period, {}, u"."},
+    {Qt::Key_Comma, {}, u","},
+    {Qt::Key_Minus, {}, u"-"},
+    {Qt::Key_Backspace, {}, u"\b"},
+    {Qt::Key_Delete, {}, u"\x7f"},
+    {Qt::Key_Home, {}, u""},
+    {Qt::Key_End, {}, u""},
+    {Qt::Key_Left, {}, u""},
+    {Qt::Key_Right, {}, u""},
+    {Qt::Key_A, {}, u"a"},
+    {Qt::Key_Space, {}, u" "},
+    {Qt::Key_Plus, {}, u"+"},
+    {Qt::Key_E, {}, u"e"},
+    {Qt::Key_C, Qt::ControlModifier, u"\x03"},
+    {Qt::Key_X, Qt::ControlModifier, u"\x18"},
+    {Qt::Key_V, Qt::ControlModifier, u"\x16"},
+    {Qt::Key_A, Qt::ControlModifier, u"\x01"},
+    {Qt::Key_Z, Qt::ControlModifier, u"\x1a"},
+    {Qt::Key_Left, Qt::ShiftModifier, u""},
+    {Qt::Key_Home, Qt::ShiftModifier, u""},
 };
 constexpr int kKeyCount = int(sizeof kKeys / sizeof kKeys[0]);
 
@@ -101,8 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (op < 0xe0) {
             const Key& key = kKeys[op % kKeyCount];
             pasted = key.key == Qt::Key_V || key.key == Qt::Key_Z;
-            QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers,
-                            QString::fromUtf16(key.text));
+            QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, QString::fromUtf16(key.text));
             QCoreApplication::sendEvent(&edit, &press);
         } else if (op < 0xf0) {
             edit.setCursorPosition(op - 0xe0); // a click into the text

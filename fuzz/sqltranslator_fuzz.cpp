@@ -37,8 +37,8 @@ sqlite3* demoDatabase()
         options.rolePassword = erpdb::defaultRolePassword();
         const QString folder = dir.filePath(QStringLiteral("erp"));
         erpdb::generateDemoDatabase(folder, options);
-        QSqlDatabase db = erpdb::openEmbedded(QStringLiteral("fuzz"), folder,
-                                              erpdb::demoUserName(), erpdb::demoUserPassword());
+        QSqlDatabase db = erpdb::openEmbedded(QStringLiteral("fuzz"), folder, erpdb::demoUserName(),
+                                              erpdb::demoUserPassword());
         return *static_cast<sqlite3* const*>(db.driver()->handle().data());
     }();
     return handle;

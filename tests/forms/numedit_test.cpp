@@ -99,10 +99,8 @@ TEST_F(NumEditTest, separatorTypedOverASelectionCutsTheDecimalsBehindIt)
         const char* keys;
         const char* expected;
     } cases[] = {
-        {"12345", 2, 1, 1, ",", "1,34"},
-        {"0000", 2, 0, 1, ".", ",00"},
-        {"12345", 2, 3, -1, ",", "12,45"},
-        {"9876", 1, 1, 2, ",", "9,6"},
+        {"12345", 2, 1, 1, ",", "1,34"},   {"0000", 2, 0, 1, ".", ",00"},
+        {"12345", 2, 3, -1, ",", "12,45"}, {"9876", 1, 1, 2, ",", "9,6"},
         {"123", 2, 0, 1, ",", ",23"}, // nothing to cut
     };
     for (const auto& c : cases) {
