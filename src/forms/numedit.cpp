@@ -149,8 +149,10 @@ bool TNumEdit::filterCharacter(QKeyEvent* e)
         refuse();
         return true;
     }
-    if (value() < 0 && cursorPosition() == 0 && !hasSelectedText() && c != '-') {
-        refuse(); // nothing may stand before the minus sign
+    // Nothing may stand before the minus sign, also while the number behind it is still zero
+    // ("-", "-0,0").
+    if (text().startsWith(u'-') && cursorPosition() == 0 && !hasSelectedText() && c != '-') {
+        refuse();
         return true;
     }
     if (c == sep && decimals_ == 0) {
@@ -183,7 +185,12 @@ bool TNumEdit::filterCharacter(QKeyEvent* e)
             refuse();
             return true;
         }
-        if (!wholeTextSelected() && !hasSelectedText()) {
+        if (!wholeTextSelected()) {
+            // The separator takes the place of a selection, and the digits it leaves behind it
+            // are decimals too.
+            if (hasSelectedText()) {
+                del();
+            }
             const int pos = cursorPosition();
             if (text().size() - pos > decimals_) {
                 setText(text().left(pos + decimals_));

@@ -18,7 +18,10 @@ bool isBlank(QChar c)
 QStringList splitDelimitedText(const QString& text, QChar delimiter)
 {
     QStringList items;
-    const int n = int(text.size());
+    // The text ends at a NUL, as the string lists' C strings do; an item stopped there would
+    // never move on.
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    const int n = int(nul < 0 ? text.size() : nul);
     int p = 0;
     auto skipBlanks = [&] {
         while (p < n && isBlank(text[p])) {
@@ -44,7 +47,7 @@ QStringList splitDelimitedText(const QString& text, QChar delimiter)
             }
         } else {
             const int start = p;
-            while (p < n && !isBlank(text[p]) && text[p].unicode() != 0 && text[p] != delimiter) {
+            while (p < n && !isBlank(text[p]) && text[p] != delimiter) {
                 ++p;
             }
             item = text.mid(start, p - start);

@@ -12,7 +12,8 @@ namespace session
 // characters before an item are skipped; an item ends at the delimiter or at a blank or control
 // character; an item that starts with a double quote runs to the closing quote (two quotes
 // inside stand for one); a delimiter right after another, or at the very end, yields an empty
-// item. "12, 15" and "12 15" both give 12 and 15; "12,,15," gives 12, "", 15, "".
+// item; the text ends at its first NUL character. "12, 15" and "12 15" both give 12 and 15;
+// "12,,15," gives 12, "", 15, "".
 QStringList splitDelimitedText(const QString& text, QChar delimiter = u',');
 
 // A whole number written with optional leading blanks, an optional sign and decimal digits.

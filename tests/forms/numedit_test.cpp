@@ -90,6 +90,28 @@ TEST_F(NumEditTest, pointTypesTheDecimalSeparatorAndASecondOneMovesTheCaret)
     EXPECT_EQ(edit->text(), QStringLiteral("1,23"));
 }
 
+TEST_F(NumEditTest, separatorTypedOverASelectionCutsTheDecimalsBehindIt)
+{
+    const struct {
+        const char* text;
+        int decimals;
+        int start, length; // the selection; a negative length selects backwards
+        const char* keys;
+        const char* expected;
+    } cases[] = {
+        {"12345", 2, 1, 1, ",", "1,34"},   {"0000", 2, 0, 1, ".", ",00"},
+        {"12345", 2, 3, -1, ",", "12,45"}, {"9876", 1, 1, 2, ",", "9,6"},
+        {"123", 2, 0, 1, ",", ",23"}, // nothing to cut
+    };
+    for (const auto& c : cases) {
+        edit->setDecimals(c.decimals);
+        putCaret(QString::fromLatin1(c.text), 0);
+        edit->setSelection(c.start, c.length);
+        type(QString::fromLatin1(c.keys));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.expected)) << c.text << " + " << c.keys;
+    }
+}
+
 TEST_F(NumEditTest, minusTogglesTheSignKeepingTheCaretAndDoesNothingOnZero)
 {
     edit->setDecimals(0);
@@ -117,6 +139,29 @@ TEST_F(NumEditTest, nothingButTheMinusBeforeANegativeNumber)
     type(QStringLiteral("5"));
     EXPECT_EQ(edit->text(), QStringLiteral("-12"));
     EXPECT_EQ(messages.beeps, 1);
+}
+
+TEST_F(NumEditTest, nothingBeforeTheMinusWhileTheNumberBehindItIsZero)
+{
+    const struct {
+        const char* text;
+        int decimals;
+        const char* keys;
+    } cases[] = {
+        {"-", 2, "5"},     // the minus typed over a selection, no digit yet
+        {"-0", 0, "0"},    // a zero typed after it
+        {"-0,00", 2, "7"}, // a negative zero with decimals
+        {"-", 2, ","},     // the separator typed as a comma
+        {"-0", 2, "."},    // or as a point
+    };
+    for (const auto& c : cases) {
+        edit->setDecimals(c.decimals);
+        putCaret(QString::fromLatin1(c.text), 0);
+        const int beeps = messages.beeps;
+        type(QString::fromLatin1(c.keys));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.text)) << c.text << " + " << c.keys;
+        EXPECT_EQ(messages.beeps, beeps + 1) << c.text << " + " << c.keys;
+    }
 }
 
 TEST_F(NumEditTest, lettersAreRefusedButCaretKeysWork)

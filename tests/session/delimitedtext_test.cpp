@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace
 {
 
@@ -10,7 +12,7 @@ TEST(DelimitedText, SplitsLikeTheErpsStringLists)
 {
     const struct {
         const char* name;
-        const char* text;
+        std::string_view text;
         QStringList items;
     } cases[] = {
         {"comma and blank", "12, 15", {"12", "15"}},
@@ -20,9 +22,15 @@ TEST(DelimitedText, SplitsLikeTheErpsStringLists)
         {"blank inside a code gives two items", "UE,CH X", {"UE", "CH", "X"}},
         {"quoted item keeps its blanks and doubled quotes", "\"a b\"\"c\",d", {"a b\"c", "d"}},
         {"empty text", "", {}},
+        {"a NUL ends the text, also after a blank",
+         std::string_view("12,UE \0,15\0X", 12),
+         {"12", "UE"}},
+        {"a NUL right after a delimiter", std::string_view(",12,\0", 5), {"", "12", ""}},
+        {"a NUL first gives nothing", std::string_view("\0 12", 4), {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(session::splitDelimitedText(QString::fromUtf8(c.text)), c.items) << c.name;
+        const QString text = QString::fromUtf8(c.text.data(), qsizetype(c.text.size()));
+        EXPECT_EQ(session::splitDelimitedText(text), c.items) << c.name;
     }
 }
 

@@ -1,0 +1,1 @@
+begin vorla.set_nls_parameters; end;

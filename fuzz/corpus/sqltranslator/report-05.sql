@@ -1,0 +1,1 @@
+(((:filtrarProcedencia = 1) AND (da.sigla in (select caracter from vorla.clausula_in where chave = 7))) OR (:filtrarProcedencia = 0))

@@ -1,0 +1,1 @@
+SELECT distinct seq_lote lote FROM (
