@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
 #include <xlsxwriter.h>
 
 #include <cerrno>
@@ -218,6 +220,11 @@ bool writeXlsx(const QString& path, const QList<DataTable>& tables, QString* err
     if (!failure.isEmpty()) {
         return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, failure));
     }
+    // The temporary file is private to its owner; the workbook gets the permissions any new
+    // file of the user gets, as the CSV does.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(asideName.constData(), 0666 & ~mask);
     if (std::rename(asideName.constData(), QFile::encodeName(path).constData()) != 0) {
         return fail(error, QStringLiteral("Cannot write %1: %2")
                                .arg(path, QString::fromLocal8Bit(std::strerror(errno))));

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -133,6 +134,22 @@ TEST(DataTableFiles, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList());
+}
+
+TEST(DataTableFiles, BothFilesGetTheUsersUsualPermissions)
+{
+    QTemporaryDir dir;
+    const mode_t old = ::umask(022);
+    for (const auto& write : {&reportengine::writeCsv, &reportengine::writeXlsx}) {
+        const QString path =
+            dir.filePath(write == &reportengine::writeCsv ? "rows.csv" : "rows.xlsx");
+        ASSERT_TRUE(write(path, sample(), nullptr)) << path.toStdString();
+        struct stat st {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0644u) << path.toStdString();
+    }
+    ::umask(old);
 }
 
 } // namespace
