@@ -6,7 +6,6 @@
 #include "lookup/sharedsearchdialogs.h"
 #include "reportengine/datatable.h"
 #include "reportengine/pdftarget.h"
-#include "reports/r08/r08export.h"
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 #include "reports/r10/rmaparegistrophv6.h"
 #include "session/dbconnection.h"
@@ -338,19 +337,17 @@ QString lines(const QString& commaList)
     return commaList.split(u',').join(u'\n');
 }
 
-// Fills in the controls both report forms share as a user would, lets fillOwn set the
-// report's own, and clicks "&Imprime"; the form's print action goes through the frame's guard,
-// which shows any failure's text (on standard error here). The outcome comes from the form,
-// never from the text of a message.
-using TablesOf = std::function<QList<reportengine::DataTable>()>;
-
 // Writes the rows of the printed report to the data files asked for.
-int writeData(const Options& o, const TablesOf& tablesOf)
+int writeData(const Options& o, forms::TCF_Print_Form7& form)
 {
     if (o.csv.isEmpty() && o.xlsx.isEmpty()) {
         return Written;
     }
-    const QList<reportengine::DataTable> tables = tablesOf();
+    if (!form.dataTables) {
+        say(QStringLiteral("this report has no rows to write to a data file"));
+        return BadInput;
+    }
+    const QList<reportengine::DataTable> tables = form.dataTables();
     QString error;
     if (!o.csv.isEmpty()) {
         if (!reportengine::writeCsv(o.csv, tables, &error)) {
@@ -369,9 +366,12 @@ int writeData(const Options& o, const TablesOf& tablesOf)
     return Written;
 }
 
+// Fills in the controls both report forms share as a user would, lets fillOwn set the
+// report's own, and clicks "&Imprime"; the form's print action goes through the frame's guard,
+// which shows any failure's text (on standard error here). The outcome comes from the form,
+// never from the text of a message.
 int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& controls,
-                 const Options& o, const std::function<void()>& fillOwn,
-                 const TablesOf& tablesOf = {})
+                 const Options& o, const std::function<void()>& fillOwn)
 {
     form.show(); // shows the form as the launcher would: today's date, the line list
     QApplication::processEvents();
@@ -399,9 +399,7 @@ int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& 
         return OutputFailed;
     }
     // The archive copy says what it is: the report, the line and the date.
-    const QString title =
-        QStringLiteral("%1 - Linha %2 - %3")
-            .arg(form.windowTitle(), controls.DBLookupComboBoxLinha->currentText(), o.date);
+    const QString title = form.archiveTitle ? form.archiveTitle() : form.windowTitle();
     form.printTarget = [&o, pdf, title] {
         auto target = std::make_unique<reportengine::PdfTarget>(pdf);
         if (o.pdfa) {
@@ -426,7 +424,7 @@ int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& 
         if (!o.pdf.isEmpty()) {
             std::printf("%s\n", QDir::toNativeSeparators(o.pdf).toLocal8Bit().constData());
         }
-        return writeData(o, tablesOf);
+        return writeData(o, form);
     case forms::PrintOutcome::NoData:
         return NoData;
     case forms::PrintOutcome::BadInput:
@@ -441,19 +439,13 @@ int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& 
 int runR08(const Options& o, session::DbConnection& connection, const FormHook& beforePrint)
 {
     r08::TF_RMapeamentoCamaraResfriamentoV6 form(connection);
-    return fillAndPrint(
-        form, form, o,
-        [&] {
-            form.chkExibirConformePara->setChecked(o.conformePara);
-            form.chkExibirAssinatura->setChecked(o.assinaturas);
-            if (beforePrint) {
-                beforePrint(form);
-            }
-        },
-        [&] {
-            return r08::dataTables(form.data(), form.state().filtros,
-                                   form.chkExibirConformePara->isChecked());
-        });
+    return fillAndPrint(form, form, o, [&] {
+        form.chkExibirConformePara->setChecked(o.conformePara);
+        form.chkExibirAssinatura->setChecked(o.assinaturas);
+        if (beforePrint) {
+            beforePrint(form);
+        }
+    });
 }
 
 int runR10(const Options& o, session::DbConnection& connection, const R10FormHook& beforePrint)

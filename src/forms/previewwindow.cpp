@@ -1,15 +1,21 @@
 #include "forms/previewwindow.h"
 
+#include "forms/messages.h"
 #include "forms/messageservice.h"
 #include "forms/numedit.h"
 #include "forms/printertarget.h"
 #include "forms/reportviewer.h"
 #include "forms/thumbnailmodel.h"
+#include "forms/waitcursor.h"
 
+#include "reportengine/pdftarget.h"
 #include "reportengine/report.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +23,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -82,6 +89,32 @@ bool defaultPrint(const reportengine::Document& doc, QWidget* parent, int curren
         return false;
     }
     return true;
+}
+
+// Asks where to save, starting in the user's documents with fileName; the filter the user chose
+// comes back in filterIndex. A name typed without an extension gets the chosen filter's, given
+// in suffixes. Empty when the user cancels.
+QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& fileName,
+                       const QStringList& filters, const QStringList& suffixes, int* filterIndex)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QDir::homePath();
+    }
+    QFileDialog dialog(parent, caption, QDir(folder).filePath(fileName));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(suffixes.value(0));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&](const QString& filter) {
+                         dialog.setDefaultSuffix(suffixes.value(int(filters.indexOf(filter))));
+                     });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    *filterIndex = qMax(0, int(filters.indexOf(dialog.selectedNameFilter())));
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace
@@ -167,6 +200,13 @@ void TCF_Preview7::buildToolBar(QWidget* bar)
                        QStyle::SP_DialogCloseButton);
     B_Imprime = bigButton(QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
                           QStyle::SP_FileIcon);
+    B_SalvarPdf = bigButton(QStringLiteral("Sal&var"),
+                            QStringLiteral("Salvar o relatório em PDF ou em PDF/A para arquivo"),
+                            QStyle::SP_DialogSaveButton);
+    B_ExportarDados =
+        bigButton(QStringLiteral("E&xportar"),
+                  QStringLiteral("Exportar os dados do relatório para planilha (XLSX ou CSV)"),
+                  QStyle::SP_FileDialogDetailedView);
     auto* divider = new QFrame(bar);
     divider->setFrameShape(QFrame::VLine);
     row->addWidget(divider);
@@ -211,6 +251,8 @@ void TCF_Preview7::buildToolBar(QWidget* bar)
 
     connect(B_Sair, &QToolButton::clicked, this, &QDialog::reject);
     connect(B_Imprime, &QToolButton::clicked, this, &TCF_Preview7::B_ImprimeClick);
+    connect(B_SalvarPdf, &QToolButton::clicked, this, &TCF_Preview7::B_SalvarPdfClick);
+    connect(B_ExportarDados, &QToolButton::clicked, this, &TCF_Preview7::B_ExportarDadosClick);
     connect(SpeedButton3, &QToolButton::clicked, this, [this] { ppViewer1->firstPage(); });
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { ppViewer1->priorPage(); });
     connect(SpeedButton5, &QToolButton::clicked, this, [this] { ppViewer1->nextPage(); });
@@ -233,6 +275,10 @@ void TCF_Preview7::buildMenu()
     };
     Imprime1 = action(QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
                       [this] { B_Imprime->click(); });
+    SalvarPdf1 = action(QStringLiteral("Salvar PDF…"), QKeySequence(Qt::CTRL | Qt::Key_S),
+                        [this] { B_SalvarPdf->click(); });
+    ExportarDados1 = action(QStringLiteral("Exportar dados…"), QKeySequence(Qt::CTRL | Qt::Key_E),
+                            [this] { B_ExportarDados->click(); });
     PopupMenu1->addSeparator();
     Irparapgina1 = action(QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
                           [this] { NumEdit1->setFocus(Qt::ShortcutFocusReason); });
@@ -306,6 +352,9 @@ void TCF_Preview7::FormShow()
     thumbnails->setVisible(aids.thumbnails);
     outline->setVisible(aids.outline);
     edtLocalizar->setVisible(aids.textSearch);
+    B_ExportarDados->setVisible(bool(dataTables));
+    ExportarDados1->setVisible(bool(dataTables));
+    updateFileActions();
     NumEdit1->setFocus(Qt::ActiveWindowFocusReason);
 }
 
@@ -347,6 +396,7 @@ void TCF_Preview7::onGenerated(reportengine::Document::State state)
     using State = reportengine::Document::State;
     ppViewer1->pagesChanged();
     thumbnailModel_->pagesChanged();
+    updateFileActions();
     if (state == State::Complete) {
         fillOutline();
         updatePageStatus();
@@ -418,8 +468,10 @@ bool TCF_Preview7::eventFilter(QObject* watched, QEvent* e)
     if (watched == NumEdit1) {
         if (e->type() == QEvent::ShortcutOverride) {
             auto* ke = static_cast<QKeyEvent*>(e);
-            // The line edit would take Ctrl+Z as undo; here it chooses the zoom.
-            if (ke->key() == Qt::Key_Z && ke->modifiers() == Qt::ControlModifier) {
+            // The line edit would take Ctrl+Z as undo and Ctrl+E as the end of the line; here
+            // they choose the zoom and export the data.
+            if ((ke->key() == Qt::Key_Z || ke->key() == Qt::Key_E) &&
+                ke->modifiers() == Qt::ControlModifier) {
                 e->ignore();
                 return true;
             }
@@ -511,6 +563,83 @@ void TCF_Preview7::B_ImprimeClick()
         return;
     }
     printHandler(doc_, this);
+}
+
+void TCF_Preview7::updateFileActions()
+{
+    // Both need every page; the export also reopens the data sets the generation reads.
+    const bool ready = doc_.isComplete() && !generator_.isRunning();
+    for (QToolButton* b : {B_SalvarPdf, B_ExportarDados}) {
+        b->setEnabled(ready);
+    }
+    SalvarPdf1->setEnabled(ready);
+    ExportarDados1->setEnabled(ready && dataTables);
+}
+
+void TCF_Preview7::B_SalvarPdfClick()
+{
+    if (!doc_.isComplete() || generator_.isRunning()) {
+        return;
+    }
+    const QStringList filters{QStringLiteral("PDF (*.pdf)"),
+                              QStringLiteral("PDF/A-1b para arquivo (*.pdf)")};
+    int filter = 0;
+    const QString path =
+        chooseSaveFile(this, QStringLiteral("Salvar PDF"), QStringLiteral("Report.pdf"), filters,
+                       {QStringLiteral("pdf"), QStringLiteral("pdf")}, &filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    reportengine::PdfTarget target(path);
+    target.setPdfA(filter == 1);
+    target.setTitle(archiveTitle);
+    QString error;
+    bool written = false;
+    {
+        WaitCursor wait;
+        written = target.output(doc_, &error);
+    }
+    if (!written) {
+        MessageService::instance().error(this, error);
+        return;
+    }
+    ppViewer1->setStatus(QStringLiteral("Salvo em %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void TCF_Preview7::B_ExportarDadosClick()
+{
+    if (!dataTables || !doc_.isComplete() || generator_.isRunning()) {
+        return;
+    }
+    const QStringList filters{QStringLiteral("Pasta de trabalho do Excel (*.xlsx)"),
+                              QStringLiteral("CSV separado por ponto e vírgula (*.csv)")};
+    int filter = 0;
+    const QString path = chooseSaveFile(this, QStringLiteral("Exportar dados"),
+                                        QStringLiteral("Report.xlsx"), filters,
+                                        {QStringLiteral("xlsx"), QStringLiteral("csv")}, &filter);
+    if (path.isEmpty()) {
+        return;
+    }
+    // The name's extension, when it is one of ours, says the format; else the filter chosen.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool csv =
+        suffix == QLatin1String("csv") || (suffix != QLatin1String("xlsx") && filter == 1);
+    runWithMessages(this, [&] {
+        QString error;
+        bool written = false;
+        {
+            WaitCursor wait;
+            const QList<reportengine::DataTable> tables = dataTables();
+            written = csv ? reportengine::writeCsv(path, tables, &error)
+                          : reportengine::writeXlsx(path, tables, &error);
+        }
+        if (!written) {
+            MessageService::instance().error(this, error);
+            return;
+        }
+        ppViewer1->setStatus(QStringLiteral("Dados exportados para %1")
+                                 .arg(QDir::toNativeSeparators(path)));
+    });
 }
 
 bool TCF_Preview7::findText(const QString& text)

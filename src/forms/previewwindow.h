@@ -4,6 +4,7 @@
 // focus in a showing generates the report.
 #pragma once
 
+#include "reportengine/datatable.h"
 #include "reportengine/document.h"
 #include "reportengine/generator.h"
 
@@ -49,6 +50,12 @@ public:
     // when nothing was printed.
     std::function<bool(const reportengine::Document&, QWidget*)> printHandler;
 
+    // The rows behind the report, for "Exportar dados…"; unset: the action is not offered.
+    // Called only once every page exists, since it may reopen the data sets the pages read.
+    std::function<QList<reportengine::DataTable>()> dataTables;
+    // The title a saved PDF carries (the report, its line and date); empty: the document's name.
+    QString archiveTitle;
+
     bool Executed = false;
     const reportengine::Document& document() const { return doc_; }
     bool isGenerating() const { return generator_.isRunning(); }
@@ -56,6 +63,10 @@ public:
     // Named as the window's components are.
     QToolButton* B_Sair;
     QToolButton* B_Imprime;
+    // Saving the pages as a PDF (plain or PDF/A-1b) and the rows as a spreadsheet; enabled once
+    // every page exists.
+    QToolButton* B_SalvarPdf;
+    QToolButton* B_ExportarDados;
     QFrame* Panel2;
     QToolButton* SpeedButton3;
     QToolButton* SpeedButton4;
@@ -68,6 +79,8 @@ public:
     QLabel* L_Status;
     QMenu* PopupMenu1;
     QAction* Imprime1;
+    QAction* SalvarPdf1;
+    QAction* ExportarDados1;
     QAction* Irparapgina1;
     QAction* Zoom1;
     QAction* Sair1;
@@ -97,6 +110,9 @@ private:
     void NumEdit1KeyDown(QKeyEvent* e);
     void AdrockComboBox1Change(int index);
     void B_ImprimeClick();
+    void B_SalvarPdfClick();
+    void B_ExportarDadosClick();
+    void updateFileActions();
     void generate();
     void onPagesReady(int count);
     void onGenerated(reportengine::Document::State state);

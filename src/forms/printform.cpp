@@ -129,6 +129,8 @@ void TCF_Print_Form7::Sair1Click()
 void TCF_Print_Form7::Preview(QObject*, reportengine::Report& Report)
 {
     TCF_Preview7 preview;
+    preview.dataTables = dataTables;
+    preview.archiveTitle = archiveTitle ? archiveTitle() : windowTitle();
     preview.Execute(Report);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/globalform.h"
+#include "reportengine/datatable.h"
 
 #include <exception>
 #include <functional>
@@ -78,6 +79,13 @@ public:
 
     // Shows report in a preview window of its own and returns when the window closes.
     void Preview(QObject* Sender, reportengine::Report& Report);
+
+    // The rows behind the report the form last ran, for the preview's "Exportar dados…" and the
+    // headless tool's data files; unset when the report offers none. Throws what the database
+    // raises.
+    std::function<QList<reportengine::DataTable>()> dataTables;
+    // The title a saved or archived PDF carries; unset: the window's title.
+    std::function<QString()> archiveTitle;
 
     // Where "&Imprime" sends the report: by default the printer chosen in the print dialog;
     // the headless tool gives a PDF file.

@@ -32,6 +32,13 @@ const QString kSqlDataEmissao = QStringLiteral("select data_emissao_relatorio\n"
 
 } // namespace
 
+QString ReportParameterControls::documentTitle(const QString& report) const
+{
+    return QStringLiteral("%1 - Linha %2 - %3")
+        .arg(report, DBLookupComboBoxLinha->currentText(),
+             cxDateEditDataAbate->date().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
 QString sqlPesquisaDestino(int key)
 {
     return QStringLiteral(

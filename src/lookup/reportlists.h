@@ -51,6 +51,9 @@ struct ReportParameterControls {
     forms::SelectionList* lotes = nullptr; // edtLote, btnLote, txtLote
     QLabel* lblCamara = nullptr;
     forms::SelectionList* camaras = nullptr; // edtCamara, btnCamara, txtCamara
+
+    // The title a saved report carries: "<report> - Linha <line> - <date>".
+    QString documentTitle(const QString& report) const;
 };
 
 // The controls of a report parameter form, in a grid of right-aligned captions and controls.

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -408,6 +409,50 @@ TEST_F(PreviewTest, printDuringTheGenerationWaitsForEveryPage)
     EXPECT_TRUE(clickedWhileGenerating);
     ASSERT_EQ(printedPages.size(), 1u);
     EXPECT_EQ(printedPages[0], w.document().pageCount());
+}
+
+// Saving and exporting need every page, and the export reopens the data sets the generation
+// reads: neither runs during the generation, Ctrl+E included. The export is offered only when
+// the report gives rows.
+TEST_F(PreviewTest, fileActionsWaitForEveryPageAndExportNeedsRows)
+{
+    for (const bool withRows : {false, true}) {
+        SmallReport r(2000);
+        int exports = 0;
+        w.dataTables = withRows ? std::function<QList<DataTable>()>([&] {
+            ++exports;
+            return QList<DataTable>{};
+        })
+                                : nullptr;
+        bool checked = false;
+        duringGeneration(2, [&] {
+            checked = true;
+            EXPECT_FALSE(w.B_SalvarPdf->isEnabled());
+            EXPECT_FALSE(w.B_ExportarDados->isEnabled());
+            key(Qt::Key_E, Qt::ControlModifier);
+            EXPECT_EQ(exports, 0);
+        });
+        open(r);
+        waitGenerated();
+        EXPECT_TRUE(checked);
+        EXPECT_TRUE(w.B_SalvarPdf->isEnabled());
+        EXPECT_EQ(w.B_ExportarDados->isVisible(), withRows);
+        EXPECT_EQ(w.ExportarDados1->isVisible(), withRows);
+        // Once every page exists, Ctrl+E asks where to export (here the user cancels).
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                asked = d->windowTitle();
+                d->reject();
+            }
+        });
+        key(Qt::Key_E, Qt::ControlModifier);
+        QTest::qWait(10);
+        EXPECT_EQ(asked, withRows ? QStringLiteral("Exportar dados") : QString());
+        EXPECT_EQ(exports, 0);
+        w.close();
+        QObject::disconnect(w.ppViewer1, &ReportViewer::statusChanged, &w, nullptr);
+    }
 }
 
 TEST_F(PreviewTest, closingCancelsTheGeneration)

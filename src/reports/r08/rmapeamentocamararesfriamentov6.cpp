@@ -1,5 +1,6 @@
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 
+#include "reports/r08/r08export.h"
 #include "reports/r08/r08sql.h"
 
 #include "forms/dateedit.h"
@@ -34,6 +35,10 @@ TF_RMapeamentoCamaraResfriamentoV6::TF_RMapeamentoCamaraResfriamentoV6(
     report_ = std::make_unique<R08Report>(
         *data_, state_, [this] { return session::LogotipoEmpresa(connection_); });
     buildControls();
+    dataTables = [this] {
+        return r08::dataTables(*data_, state_.filtros, chkExibirConformePara->isChecked());
+    };
+    archiveTitle = [this] { return documentTitle(windowTitle()); };
 }
 
 TF_RMapeamentoCamaraResfriamentoV6::~TF_RMapeamentoCamaraResfriamentoV6() = default;

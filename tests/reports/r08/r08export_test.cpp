@@ -5,16 +5,29 @@
 #include "demodb.h"
 #include "erpdb/embeddeddb.h"
 #include "erpfixture.h"
+#include "forms/previewwindow.h"
+#include "reports/r08/rmapeamentocamararesfriamentov6.h"
+#include "support/waitfor.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace
 {
@@ -59,7 +72,7 @@ protected:
         dir = nullptr;
     }
 
-    int run(const QStringList& extra)
+    int run(const QStringList& extra, const reportrun::FormHook& beforePrint = {})
     {
         const QStringList args = {"--settings", dir->filePath("settings.txt"),
                                   "--report",   "R08",
@@ -67,7 +80,7 @@ protected:
                                   "--date",     demo.demoDate.toString("dd/MM/yyyy")};
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        const int code = reportrun::run(args + extra);
+        const int code = reportrun::run(args + extra, beforePrint);
         out = QString::fromLocal8Bit(testing::internal::GetCapturedStdout().c_str());
         err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr().c_str());
         return code;
@@ -221,6 +234,98 @@ TEST_F(R08Export, TheCsvHoldsTheSameRowsAndFollowsTheConformeParaChoice)
     EXPECT_EQ(lines[l + 1], "Resumo");
     EXPECT_EQ(lines[l + 2], "Câmara;Habilitação;Motivo Desclassificação;Total;"
                             "Desclassificadas Abate;Habilitadas p/ Exportação");
+}
+
+// Answers the next save dialog as a user would: picks the filter, types the name, clicks Save.
+void answerSaveDialog(int filter, const QString& name)
+{
+    QTimer::singleShot(0, [filter, name] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no save dialog for " << name.toStdString();
+            return;
+        }
+        dialog->selectNameFilter(dialog->nameFilters().value(filter));
+        // Typed names open the completer's pop-up, which would take the click on Save.
+        dialog->selectFile(name);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+        QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+        if (!save) {
+            ADD_FAILURE() << "the save dialog has no Save button";
+            dialog->reject();
+            return;
+        }
+        QTest::mouseClick(save, Qt::LeftButton);
+    });
+}
+
+// What the preview's buttons write: the workbook and CSV hold the rows that rastro-report
+// writes for the same run (checked against the tables above), and the saved PDF/A carries the
+// report, line and date in its metadata. A name without an extension takes the filter's; one
+// with ours keeps its format whatever the filter.
+TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
+{
+    const QString tool = dir->filePath("tool.xlsx");
+    const QString book = dir->filePath("preview");
+    const QString csv = dir->filePath("preview.csv");
+    const QString pdf = dir->filePath("archive");
+    bool previewed = false;
+    const auto drivePreview = [&] {
+        auto* preview = qobject_cast<forms::TCF_Preview7*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(preview);
+        previewed = true;
+        // Closed however the script ends, so that a failure cannot leave the run waiting.
+        const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
+            preview, [](QWidget* w) { w->close(); });
+        preview->activateWindow(); // the page box's first focus makes the pages
+        ASSERT_TRUE(eventually([&] { return preview->document().isComplete(); }));
+        ASSERT_TRUE(preview->B_ExportarDados->isVisible());
+        ASSERT_TRUE(eventually([&] { return preview->B_ExportarDados->isEnabled(); }));
+        answerSaveDialog(0, book);
+        preview->B_ExportarDados->click();
+        answerSaveDialog(0, csv);
+        preview->B_ExportarDados->click();
+        answerSaveDialog(1, pdf);
+        preview->B_SalvarPdf->click();
+    };
+    ASSERT_EQ(run({"--xlsx", tool},
+                  [&](r08::TF_RMapeamentoCamaraResfriamentoV6& form) {
+                      QTimer::singleShot(0, drivePreview);
+                      form.B_Visualiza->click();
+                  }),
+              reportrun::Written)
+        << err.toStdString();
+    ASSERT_TRUE(previewed);
+    // No message was shown (the offscreen platform's notices aside).
+    const QStringList shown = err.split('\n', Qt::SkipEmptyParts)
+                                  .filter(QRegularExpression("^(?!This plugin does not support)"));
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+
+    ASSERT_TRUE(QFile::exists(book + ".xlsx"));
+    const QJsonObject fromPreview = readXlsx(book + ".xlsx");
+    EXPECT_EQ(fromPreview, readXlsx(tool));
+    QMap<QString, int> listed;
+    const QJsonArray halves = fromPreview["Meias-carcaças"].toArray();
+    for (int r = 1; r < halves.size(); ++r) {
+        ++listed[halves[r].toArray()[0].toObject()["v"].toString()];
+    }
+    EXPECT_EQ(listed, halvesPerChamber());
+
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "a CSV, not a workbook";
+    EXPECT_EQ(QString::fromUtf8(bytes.mid(3)).count("\r\n"),
+              halves.size() + 2 + fromPreview["Resumo"].toArray().size())
+        << "the list, an empty line, the summary's name and the summary";
+
+    QProcess pdfinfo;
+    pdfinfo.start("pdfinfo", {"-meta", pdf + ".pdf"});
+    ASSERT_TRUE(pdfinfo.waitForFinished(60000));
+    const QString meta = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    EXPECT_TRUE(meta.contains(QRegularExpression("pdfaid:part(>|=\"|=')1"))) << meta.toStdString();
+    EXPECT_TRUE(meta.contains("R08 - Mapeamento de Câmaras de Resfriamento - Linha "));
+    EXPECT_TRUE(meta.contains(demo.demoDate.toString("dd/MM/yyyy"))) << meta.toStdString();
 }
 
 TEST_F(R08Export, DataFilesAreOfR08AndNeedNoPdf)
