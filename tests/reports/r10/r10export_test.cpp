@@ -41,7 +41,7 @@ struct Reading {
 struct Day {
     std::vector<Reading> readings;
     QMap<QString, QMap<QString, QStringList>> reasonCodes; // animal, side label -> codes
-    QMap<QString, QString> reasonNames;                     // by code
+    QMap<QString, QString> reasonNames;                    // by code
     bool bySide = false; // the line's company disqualifies each half on its own
 
     Day(const QString& folder, qint64 line, const QDate& date)
@@ -63,7 +63,8 @@ struct Day {
                      "  JOIN VORLA_PEC.DESTINO_ABATE DPH\n"
                      "    ON DPH.ID_DESTINO_ABATE = IFNULL(R.PROCEDENCIA_PH, L.ID_DESTINO_ABATE)\n"
                      "  LEFT JOIN VORLA_PEC.DESTINO_ABATE DF\n"
-                     "    ON DF.ID_DESTINO_ABATE = IFNULL(R.PROCEDENCIA_FINAL, L.ID_DESTINO_ABATE)\n"
+                     "    ON DF.ID_DESTINO_ABATE =\n"
+                     "       IFNULL(R.PROCEDENCIA_FINAL, L.ID_DESTINO_ABATE)\n"
                      "  LEFT JOIN VORLA_PEC.TIPIFICACAO_GADO T\n"
                      "    ON T.ID_TIPIFICACAO_GADO = R.ID_TIPIFICACAO\n"
                      " WHERE H.ID_LINHA_PRODUCAO = %1 AND date(H.DATA_ABATE) = '%2'\n"
@@ -118,10 +119,10 @@ struct Day {
     }
 
     struct Expected {
-        QMap<QString, int> halves;     // by opening: the halves listed (typified)
-        QMap<QString, double> phSum;   // by opening: their pH summed
-        QMap<QString, int> totals;     // by opening: the halves the totals count
-        QMap<QString, int> reasons;    // "code|description": occurrences over the run
+        QMap<QString, int> halves;   // by opening: the halves listed (typified)
+        QMap<QString, double> phSum; // by opening: their pH summed
+        QMap<QString, int> totals;   // by opening: the halves the totals count
+        QMap<QString, int> reasons;  // "code|description": occurrences over the run
     };
 
     Expected expected(int situacao) const
@@ -266,7 +267,9 @@ TEST_F(R10Export, WorkbookHoldsTheHalvesTotalsAndReasonsOfTheSituationChosen)
 {
     const Day& d = day();
     // The three situations differ only when the day has an animal of each kind.
-    const auto has = [&](auto pred) { return std::any_of(d.readings.begin(), d.readings.end(), pred); };
+    const auto has = [&](auto pred) {
+        return std::any_of(d.readings.begin(), d.readings.end(), pred);
+    };
     ASSERT_TRUE(has([](const Reading& r) { return r.typified && r.classification == "EX"; }));
     ASSERT_TRUE(has([](const Reading& r) { return r.typified && r.classification == "<null>"; }));
     ASSERT_TRUE(has([](const Reading& r) { return r.typified && r.classification == "NE"; }));
@@ -306,13 +309,15 @@ TEST_F(R10Export, WorkbookHoldsTheHalvesTotalsAndReasonsOfTheSituationChosen)
         for (int r = 1; r < halves.size(); ++r) {
             SCOPED_TRACE(QString("row %1").arg(r).toStdString());
             ASSERT_EQ(type(halves, r, 3), "datetime") << "the opening time";
-            for (const int c : {2, 4, 5}) { // a chamber still open has no closing nor collection end
+            // A chamber still open has no closing time nor collection end.
+            for (const int c : {2, 4, 5}) {
                 EXPECT_TRUE(type(halves, r, c) == "datetime" || type(halves, r, c) == "NoneType")
                     << kHalvesCaptions[c].toStdString();
             }
             EXPECT_EQ(type(halves, r, 6), "int");
             EXPECT_EQ(type(halves, r, 7), "int");
-            EXPECT_TRUE(isNumber(type(halves, r, 11))) << "pH " << type(halves, r, 11).toStdString();
+            EXPECT_TRUE(isNumber(type(halves, r, 11)))
+                << "pH " << type(halves, r, 11).toStdString();
             const QString opening = text(halves, r, 0) + '|' + text(halves, r, 3);
             ++listed[opening];
             phSum[opening] += cell(halves, r, 11)["v"].toDouble();
