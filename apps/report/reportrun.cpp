@@ -47,8 +47,10 @@ const char* const kUsage =
     "                     [--pdf OUT.pdf] [--pdfa] [--csv OUT.csv] [--xlsx OUT.xlsx]\n"
     "       rastro-report --settings FILE --report R10 --line ID --date DD/MM/YYYY\n"
     "                     [--destinos A,B] [--lotes 1,2] [--camaras 3,4]\n"
-    "                     [--situacao 0|1|2] --pdf OUT.pdf [--pdfa]\n"
-    "At least one of --pdf, --csv and --xlsx is given; --csv and --xlsx write R08's rows.\n";
+    "                     [--situacao 0|1|2]\n"
+    "                     [--pdf OUT.pdf] [--pdfa] [--csv OUT.csv] [--xlsx OUT.xlsx]\n"
+    "At least one of --pdf, --csv and --xlsx is given; --csv and --xlsx write the rows the\n"
+    "report prints.\n";
 
 const char* const kExitCodes =
     "Exit codes:\n"
@@ -144,10 +146,10 @@ struct Parser {
     QCommandLineOption pdfa{QStringLiteral("pdfa"),
                             QStringLiteral("Write the PDF as PDF/A-1b, for the archive.")};
     QCommandLineOption csv{QStringLiteral("csv"),
-                           QStringLiteral("R08: the report's rows as CSV for pt_BR spreadsheets."),
+                           QStringLiteral("The report's rows as CSV for pt_BR spreadsheets."),
                            QStringLiteral("OUT.csv")};
     QCommandLineOption xlsx{QStringLiteral("xlsx"),
-                            QStringLiteral("R08: the report's rows as an XLSX workbook."),
+                            QStringLiteral("The report's rows as an XLSX workbook."),
                             QStringLiteral("OUT.xlsx")};
 
     Parser()
@@ -212,10 +214,6 @@ Options parse(const QStringList& args)
     if (o.report != QLatin1String("R08") && o.report != QLatin1String("R10")) {
         throw BadInputError{
             QStringLiteral("unknown report '%1' (this tool runs R08 and R10)").arg(o.report)};
-    }
-    if (o.report == QLatin1String("R10") && (!o.csv.isEmpty() || !o.xlsx.isEmpty())) {
-        throw BadInputError{QStringLiteral("--csv and --xlsx write R08's rows; R10 writes a PDF"),
-                            true};
     }
     // An option of the other report would be silently ignored: refused instead.
     const bool r08 = o.report == QLatin1String("R08");

@@ -1,5 +1,6 @@
 #include "reports/r10/rmaparegistrophv6.h"
 
+#include "reports/r10/r10export.h"
 #include "reports/r10/r10keys.h"
 #include "reports/r10/r10sql.h"
 
@@ -35,6 +36,8 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(session::DbConnection& connection, QW
     report_ = std::make_unique<R10Report>(
         *data_, state_, [this] { return session::LogotipoEmpresa(connection_); });
     buildControls();
+    dataTables = [this] { return r10::dataTables(*data_, state_.filtros); };
+    archiveTitle = [this] { return documentTitle(windowTitle()); };
 }
 
 TF_RMapaRegistroPHV6::~TF_RMapaRegistroPHV6() = default;

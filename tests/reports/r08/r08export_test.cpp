@@ -328,7 +328,8 @@ TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
     EXPECT_TRUE(meta.contains(demo.demoDate.toString("dd/MM/yyyy"))) << meta.toStdString();
 }
 
-TEST_F(R08Export, DataFilesAreOfR08AndNeedNoPdf)
+// R10 exports its rows too (its own tests check them); with nothing to report it writes no file.
+TEST_F(R08Export, DataFilesNeedNoPdfAndAreNotWrittenWhenRefusedOrEmpty)
 {
     struct Case {
         const char* name;
@@ -338,13 +339,13 @@ TEST_F(R08Export, DataFilesAreOfR08AndNeedNoPdf)
     const QString file = dir->filePath("x.csv");
     const Case cases[] = {
         {"no output at all", {}, reportrun::BadInput},
-        {"R10's rows", {"--csv", file}, reportrun::BadInput},
+        {"R10 with nothing to report", {"--csv", file, "--destinos", "XX"}, reportrun::NoData},
         {"a folder as the workbook", {"--xlsx", dir->path()}, reportrun::BadInput},
         {"PDF/A without a PDF", {"--csv", file, "--pdfa"}, reportrun::BadInput},
     };
     for (const Case& c : cases) {
         QStringList args = c.args;
-        if (QLatin1String(c.name) == QLatin1String("R10's rows")) {
+        if (QLatin1String(c.name) == QLatin1String("R10 with nothing to report")) {
             const QStringList base = {"--settings", dir->filePath("settings.txt"),
                                       "--report",   "R10",
                                       "--line",     QString::number(demo.demoLineId),
