@@ -312,6 +312,40 @@ void checkOutput(const QString& option, const QString& pdf, const QStringList& i
     }
 }
 
+// Where an output lands: its folder (which exists by now) resolved through links, and its name.
+QString landingPath(const QString& file)
+{
+    const QFileInfo info(file);
+    return QFileInfo(info.absolutePath()).canonicalFilePath() + u'/' + info.fileName();
+}
+
+// True when a and b name one file: one path, or two names (links) of one existing file.
+bool sameFile(const QString& a, const QString& b)
+{
+    if (landingPath(a) == landingPath(b)) {
+        return true;
+    }
+    struct stat sa {}, sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+// Two outputs in one file would leave only the last one written, with both reported as
+// written: refused before any work.
+void checkDistinctOutputs(const QList<std::pair<QString, QString>>& outputs)
+{
+    for (qsizetype i = 0; i < outputs.size(); ++i) {
+        for (qsizetype j = i + 1; j < outputs.size(); ++j) {
+            if (sameFile(outputs[i].second, outputs[j].second)) {
+                throw BadInputError{QStringLiteral("--%1 and --%2 name the same file %3")
+                                        .arg(outputs[i].first, outputs[j].first,
+                                             outputs[j].second)};
+            }
+        }
+    }
+}
+
 // The exit code for a failure whose text has been shown.
 int exitCodeFor(const std::exception_ptr& failure)
 {
@@ -474,13 +508,16 @@ int runReport(const QStringList& arguments, const Hooks& hooks)
         const session::SettingsText settings = readSettings(options.settings);
         const QStringList inputs = QStringList{options.settings} +
                                    session::databaseFiles(settings.value(session::kServerName));
+        QList<std::pair<QString, QString>> outputs;
         for (const auto& [option, file] : {std::pair{QStringLiteral("pdf"), options.pdf},
                                            std::pair{QStringLiteral("csv"), options.csv},
                                            std::pair{QStringLiteral("xlsx"), options.xlsx}}) {
             if (!file.isEmpty()) {
                 checkOutput(option, file, inputs);
+                outputs.append({option, file});
             }
         }
+        checkDistinctOutputs(outputs);
         session::SessionScope scope(lookup::sharedSearchDialogs());
         scope.connect(settings);
         if (options.report == QLatin1String("R10")) {

@@ -342,6 +342,11 @@ TEST_F(R08Export, DataFilesNeedNoPdfAndAreNotWrittenWhenRefusedOrEmpty)
         {"R10 with nothing to report", {"--csv", file, "--destinos", "XX"}, reportrun::NoData},
         {"a folder as the workbook", {"--xlsx", dir->path()}, reportrun::BadInput},
         {"PDF/A without a PDF", {"--csv", file, "--pdfa"}, reportrun::BadInput},
+        // The last file written would replace the other, both reported as written.
+        {"the CSV and the workbook in one file",
+         {"--csv", file, "--xlsx", dir->path() + "/./x.csv"},
+         reportrun::BadInput},
+        {"the PDF and the CSV in one file", {"--pdf", file, "--csv", file}, reportrun::BadInput},
     };
     for (const Case& c : cases) {
         QStringList args = c.args;
