@@ -106,10 +106,9 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(suffixes.value(0));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&](const QString& filter) {
-                         dialog.setDefaultSuffix(suffixes.value(int(filters.indexOf(filter))));
-                     });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        dialog.setDefaultSuffix(suffixes.value(int(filters.indexOf(filter))));
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
@@ -614,9 +613,9 @@ void TCF_Preview7::B_ExportarDadosClick()
     const QStringList filters{QStringLiteral("Pasta de trabalho do Excel (*.xlsx)"),
                               QStringLiteral("CSV separado por ponto e vírgula (*.csv)")};
     int filter = 0;
-    const QString path = chooseSaveFile(this, QStringLiteral("Exportar dados"),
-                                        QStringLiteral("Report.xlsx"), filters,
-                                        {QStringLiteral("xlsx"), QStringLiteral("csv")}, &filter);
+    const QString path =
+        chooseSaveFile(this, QStringLiteral("Exportar dados"), QStringLiteral("Report.xlsx"),
+                       filters, {QStringLiteral("xlsx"), QStringLiteral("csv")}, &filter);
     if (path.isEmpty()) {
         return;
     }
@@ -637,8 +636,8 @@ void TCF_Preview7::B_ExportarDadosClick()
             MessageService::instance().error(this, error);
             return;
         }
-        ppViewer1->setStatus(QStringLiteral("Dados exportados para %1")
-                                 .arg(QDir::toNativeSeparators(path)));
+        ppViewer1->setStatus(
+            QStringLiteral("Dados exportados para %1").arg(QDir::toNativeSeparators(path)));
     });
 }
 

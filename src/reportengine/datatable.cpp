@@ -180,6 +180,18 @@ QString writeWorkbook(const QByteArray& file, const QList<DataTable>& tables)
 
 } // namespace
 
+QVariant dateCell(const QVariant& value)
+{
+    if (value.isNull()) {
+        return value;
+    }
+    const QDateTime dt = value.toDateTime();
+    if (!dt.isValid()) {
+        return value;
+    }
+    return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
+}
+
 bool writeCsv(const QString& path, const QList<DataTable>& tables, QString* error)
 {
     QString text = QStringLiteral("\uFEFF");

@@ -18,6 +18,10 @@ struct DataTable {
     QVector<QVector<QVariant>> rows;
 };
 
+// A date field's value as a cell: a date without a time reads as a date in a spreadsheet, one
+// with a time as a date and time; null and other values stay as they are.
+QVariant dateCell(const QVariant& value);
+
 // Writes the tables to a CSV file for pt_BR spreadsheets: UTF-8 with a byte order mark,
 // fields separated by semicolons, decimal commas, dates DD/MM/YYYY. Tables after the first
 // follow an empty line and their name. False with the reason in error when the file cannot be

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -69,6 +70,19 @@ QByteArray settings(const QString& dbFolder, const QByteArray& extraLines)
            "\r\nUSER NAME=QUALIDADE\r\nPASSWORD=qualidade\r\nDEFAULT COMPANY=1\r\n"
            "ROLE PASSWORD=" +
            kRolePassword + "\r\n";
+}
+
+const QString& plantDaySettingsFile()
+{
+    static const QString path = [] {
+        const QString file = QFileInfo(plantDay().folder).absolutePath() + "/settings.txt";
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) || out.write(settings(plantDay().folder)) < 0) {
+            qFatal("cannot write %s", qPrintable(file));
+        }
+        return file;
+    }();
+    return path;
 }
 
 } // namespace testdemo

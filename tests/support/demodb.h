@@ -33,4 +33,8 @@ void copyTo(const QString& target);
 // they win over the defaults.
 QByteArray settings(const QString& dbFolder, const QByteArray& extraLines = {});
 
+// A file with the demo user's settings for plantDay(), written once per process beside its
+// database folder (never where a test writes its outputs).
+const QString& plantDaySettingsFile();
+
 } // namespace testdemo

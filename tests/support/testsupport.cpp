@@ -1,6 +1,9 @@
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <gtest/gtest.h>
 
 #include <sqlite3.h>
 
@@ -53,6 +56,29 @@ void zeroTablePage(const QString& path, const QString& table)
         !f.seek((root - 1) * pageSize) || f.write(QByteArray(pageSize, '\0')) != pageSize) {
         throw std::runtime_error("cannot damage " + table.toStdString());
     }
+}
+
+QJsonObject readXlsx(const QString& path)
+{
+    const char* const script = R"(
+import json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+out = {}
+for sheet in book.worksheets:
+    out[sheet.title] = [[{'t': type(c.value).__name__,
+                          'v': c.value.isoformat() if hasattr(c.value, 'isoformat') else c.value}
+                         for c in row] for row in sheet.iter_rows()]
+print(json.dumps(out))
+)";
+    QProcess python;
+    // Debian's interpreter, which python3-openpyxl is installed for.
+    python.start("/usr/bin/python3", {"-c", QString::fromUtf8(script), path});
+    if (!python.waitForFinished(120000) || python.exitCode() != 0) {
+        ADD_FAILURE() << "openpyxl cannot read " << path.toStdString() << ": "
+                      << python.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
 } // namespace testsupport

@@ -1,6 +1,7 @@
 // Small helpers shared by the test suites.
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -18,5 +19,10 @@ QString readText(const QString& path);
 // own b-tree, not of an index): a small, certain fault for the read-error tests. Throws
 // std::runtime_error when it cannot.
 void zeroTablePage(const QString& path, const QString& table);
+
+// A workbook as openpyxl (a reader that is not ours) reads it: sheet name -> rows of cells,
+// each {"t": Python type name, "v": value, dates in ISO form}. A failure to read is a test
+// failure and gives an empty object.
+QJsonObject readXlsx(const QString& path);
 
 } // namespace testsupport

@@ -8,18 +8,6 @@ namespace r08
 namespace
 {
 
-QVariant dateOf(const QVariant& v)
-{
-    if (v.isNull()) {
-        return v;
-    }
-    const QDateTime dt = v.toDateTime();
-    if (!dt.isValid()) {
-        return v;
-    }
-    return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
-}
-
 reportengine::DataTable meiasCarcacas(R08Data& data, const R08Filtros& filtros, bool conformePara)
 {
     reportengine::DataTable table;
@@ -48,7 +36,8 @@ reportengine::DataTable meiasCarcacas(R08Data& data, const R08Filtros& filtros, 
         printed.insert(key);
         data.openClassificado(filtros);
         const QVariant camara = main.field(QStringLiteral("CAMARA"));
-        const QVariant fechamento = dateOf(main.field(QStringLiteral("DATA_FECHAMENTO_CAMARA")));
+        const QVariant fechamento =
+            reportengine::dateCell(main.field(QStringLiteral("DATA_FECHAMENTO_CAMARA")));
         for (int h = 0; h < halves.rowCount(); ++h) {
             QVector<QVariant> row{camara, fechamento};
             for (const QString& f : fields) {

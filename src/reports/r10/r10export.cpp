@@ -1,7 +1,5 @@
 #include "reports/r10/r10export.h"
 
-#include <QDateTime>
-
 namespace r10
 {
 
@@ -9,19 +7,6 @@ namespace
 {
 
 using reportengine::DataTable;
-
-// A date without a time reads as a date in a spreadsheet, one with a time as a date and time.
-QVariant dateOf(const QVariant& v)
-{
-    if (v.isNull()) {
-        return v;
-    }
-    const QDateTime dt = v.toDateTime();
-    if (!dt.isValid()) {
-        return v;
-    }
-    return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
-}
 
 struct Column {
     const char* caption;
@@ -49,11 +34,10 @@ const Column kHalves[] = {{"Lote", "LOTE"},
                           {"Conforme Para", "STATUS"},
                           {"Motivo Desclassificação", "ANOMALIAS"}};
 const Column kTotals[] = {{"Status", "STATUS"}, {"Quantidade", "QUANTIDADE"}};
-const Column kReasons[] = {{"Código", "CODIGO"}, {"Descrição", "DESCRICAO"},
-                           {"Quantidade", "QTDE"}};
+const Column kReasons[] = {
+    {"Código", "CODIGO"}, {"Descrição", "DESCRICAO"}, {"Quantidade", "QTDE"}};
 
-template <size_t N>
-void addCaptions(DataTable& table, const Column (&columns)[N])
+template <size_t N> void addCaptions(DataTable& table, const Column (&columns)[N])
 {
     for (const Column& c : columns) {
         table.captions << QString::fromUtf8(c.caption);
@@ -67,7 +51,7 @@ QVector<QVariant> currentValues(const session::DataSet& set, const Column (&colu
     QVector<QVariant> values;
     for (const Column& c : columns) {
         const QVariant v = set.field(QLatin1String(c.field));
-        values << (c.date ? dateOf(v) : v);
+        values << (c.date ? reportengine::dateCell(v) : v);
     }
     return values;
 }

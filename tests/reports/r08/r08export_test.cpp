@@ -5,16 +5,17 @@
 #include "demodb.h"
 #include "erpdb/embeddeddb.h"
 #include "erpfixture.h"
+#include "support/testsupport.h"
 #include "forms/previewwindow.h"
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 #include "support/waitfor.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
@@ -62,9 +63,6 @@ protected:
     static void SetUpTestSuite()
     {
         dir = new QTemporaryDir;
-        QFile settings(dir->filePath("settings.txt"));
-        settings.open(QIODevice::WriteOnly);
-        settings.write(testdemo::settings(testdemo::plantDay().folder));
     }
     static void TearDownTestSuite()
     {
@@ -74,7 +72,7 @@ protected:
 
     int run(const QStringList& extra, const reportrun::FormHook& beforePrint = {})
     {
-        const QStringList args = {"--settings", dir->filePath("settings.txt"),
+        const QStringList args = {"--settings", testdemo::plantDaySettingsFile(),
                                   "--report",   "R08",
                                   "--line",     QString::number(demo.demoLineId),
                                   "--date",     demo.demoDate.toString("dd/MM/yyyy")};
@@ -108,26 +106,6 @@ protected:
         return expected;
     }
 
-    // The workbook as openpyxl reads it: sheet name -> rows of cells, each {"t": type, "v": value}.
-    static QJsonObject readXlsx(const QString& path)
-    {
-        const char* const script = R"(
-import json, sys, openpyxl
-book = openpyxl.load_workbook(sys.argv[1])
-out = {}
-for sheet in book.worksheets:
-    out[sheet.title] = [[{'t': type(c.value).__name__,
-                          'v': c.value.isoformat() if hasattr(c.value, 'isoformat') else c.value}
-                         for c in row] for row in sheet.iter_rows()]
-print(json.dumps(out))
-)";
-        QProcess python;
-        // Debian's interpreter, which python3-openpyxl is installed for.
-        python.start("/usr/bin/python3", {"-c", QString::fromUtf8(script), path});
-        python.waitForFinished(120000);
-        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-        return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-    }
 
     static QTemporaryDir* dir;
     const erpdb::DemoResult& demo = testdemo::plantDay().result;
@@ -155,7 +133,7 @@ TEST_F(R08Export, TheWorkbookListsEveryHalfOnceAndTheSummaryAddsUpToThem)
     const QMap<QString, int> expected = halvesPerChamber();
     ASSERT_FALSE(expected.isEmpty());
 
-    const QJsonObject book = readXlsx(xlsx);
+    const QJsonObject book = testsupport::readXlsx(xlsx);
     EXPECT_EQ(book.keys(), (QStringList{"Meias-carcaças", "Resumo"}));
     const QJsonArray halves = book["Meias-carcaças"].toArray();
     ASSERT_GT(halves.size(), 1);
@@ -236,7 +214,8 @@ TEST_F(R08Export, TheCsvHoldsTheSameRowsAndFollowsTheConformeParaChoice)
                             "Desclassificadas Abate;Habilitadas p/ Exportação");
 }
 
-// Answers the next save dialog as a user would: picks the filter, types the name, clicks Save.
+// Answers the next save dialog as a user would: picks the file type, gives the name, clicks
+// Save.
 void answerSaveDialog(int filter, const QString& name)
 {
     QTimer::singleShot(0, [filter, name] {
@@ -245,7 +224,16 @@ void answerSaveDialog(int filter, const QString& name)
             ADD_FAILURE() << "no save dialog for " << name.toStdString();
             return;
         }
-        dialog->selectNameFilter(dialog->nameFilters().value(filter));
+        // The type is chosen with the keyboard, as a user would: the dialog hears of it.
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        if (!types || types->currentIndex() > filter) {
+            ADD_FAILURE() << "the save dialog's file types are not as expected";
+            dialog->reject();
+            return;
+        }
+        while (types->currentIndex() < filter) {
+            QTest::keyClick(types, Qt::Key_Down);
+        }
         // Typed names open the completer's pop-up, which would take the click on Save.
         dialog->selectFile(name);
         auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
@@ -268,6 +256,7 @@ TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
     const QString tool = dir->filePath("tool.xlsx");
     const QString book = dir->filePath("preview");
     const QString csv = dir->filePath("preview.csv");
+    const QString csvByFilter = dir->filePath("by-filter");
     const QString pdf = dir->filePath("archive");
     bool previewed = false;
     const auto drivePreview = [&] {
@@ -284,6 +273,8 @@ TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
         answerSaveDialog(0, book);
         preview->B_ExportarDados->click();
         answerSaveDialog(0, csv);
+        preview->B_ExportarDados->click();
+        answerSaveDialog(1, csvByFilter);
         preview->B_ExportarDados->click();
         answerSaveDialog(1, pdf);
         preview->B_SalvarPdf->click();
@@ -302,8 +293,8 @@ TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
     EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
 
     ASSERT_TRUE(QFile::exists(book + ".xlsx"));
-    const QJsonObject fromPreview = readXlsx(book + ".xlsx");
-    EXPECT_EQ(fromPreview, readXlsx(tool));
+    const QJsonObject fromPreview = testsupport::readXlsx(book + ".xlsx");
+    EXPECT_EQ(fromPreview, testsupport::readXlsx(tool));
     QMap<QString, int> listed;
     const QJsonArray halves = fromPreview["Meias-carcaças"].toArray();
     for (int r = 1; r < halves.size(); ++r) {
@@ -311,9 +302,12 @@ TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
     }
     EXPECT_EQ(listed, halvesPerChamber());
 
+    QFile byFilter(csvByFilter + ".csv");
+    ASSERT_TRUE(byFilter.open(QIODevice::ReadOnly));
     QFile file(csv);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
+    EXPECT_EQ(byFilter.readAll(), bytes);
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << "a CSV, not a workbook";
     EXPECT_EQ(QString::fromUtf8(bytes.mid(3)).count("\r\n"),
               halves.size() + 2 + fromPreview["Resumo"].toArray().size())
@@ -351,7 +345,7 @@ TEST_F(R08Export, DataFilesNeedNoPdfAndAreNotWrittenWhenRefusedOrEmpty)
     for (const Case& c : cases) {
         QStringList args = c.args;
         if (QLatin1String(c.name) == QLatin1String("R10 with nothing to report")) {
-            const QStringList base = {"--settings", dir->filePath("settings.txt"),
+            const QStringList base = {"--settings", testdemo::plantDaySettingsFile(),
                                       "--report",   "R10",
                                       "--line",     QString::number(demo.demoLineId),
                                       "--date",     demo.demoDate.toString("dd/MM/yyyy")};

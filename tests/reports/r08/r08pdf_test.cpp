@@ -22,9 +22,6 @@ protected:
     static void SetUpTestSuite()
     {
         dir = new QTemporaryDir;
-        QFile settings(dir->filePath("settings.txt"));
-        settings.open(QIODevice::WriteOnly);
-        settings.write(testdemo::settings(testdemo::plantDay().folder));
     }
     static void TearDownTestSuite()
     {
@@ -36,7 +33,7 @@ protected:
     int render(const QStringList& extra, const QString& line = {})
     {
         pdf = dir->filePath(QStringLiteral("r08-%1.pdf").arg(++runs));
-        QStringList args = {"--settings", dir->filePath("settings.txt"),
+        QStringList args = {"--settings", testdemo::plantDaySettingsFile(),
                             "--report",   "R08",
                             "--line",     line.isEmpty() ? QString::number(demo.demoLineId) : line,
                             "--date",     demo.demoDate.toString("dd/MM/yyyy"),

@@ -4,6 +4,7 @@
 
 #include "demodb.h"
 #include "erpfixture.h"
+#include "support/testsupport.h"
 #include "reports/r10/r10export.h"
 #include "session/globallibrary.h"
 #include "session/sessionscope.h"
@@ -11,10 +12,8 @@
 
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -173,9 +172,6 @@ protected:
     static void SetUpTestSuite()
     {
         dir = new QTemporaryDir;
-        QFile settings(dir->filePath("settings.txt"));
-        settings.open(QIODevice::WriteOnly);
-        settings.write(testdemo::settings(testdemo::plantDay().folder));
     }
     static void TearDownTestSuite()
     {
@@ -185,7 +181,7 @@ protected:
 
     int run(const QStringList& extra)
     {
-        const QStringList args = {"--settings", dir->filePath("settings.txt"),
+        const QStringList args = {"--settings", testdemo::plantDaySettingsFile(),
                                   "--report",   "R10",
                                   "--line",     QString::number(demo.demoLineId),
                                   "--date",     demo.demoDate.toString("dd/MM/yyyy")};
@@ -204,26 +200,6 @@ protected:
         return d;
     }
 
-    // The workbook as openpyxl reads it: sheet name -> rows of cells, each {"t": type, "v": value}.
-    static QJsonObject readXlsx(const QString& path)
-    {
-        const char* const script = R"(
-import json, sys, openpyxl
-book = openpyxl.load_workbook(sys.argv[1])
-out = {}
-for sheet in book.worksheets:
-    out[sheet.title] = [[{'t': type(c.value).__name__,
-                          'v': c.value.isoformat() if hasattr(c.value, 'isoformat') else c.value}
-                         for c in row] for row in sheet.iter_rows()]
-print(json.dumps(out))
-)";
-        QProcess python;
-        // Debian's interpreter, which python3-openpyxl is installed for.
-        python.start("/usr/bin/python3", {"-c", QString::fromUtf8(script), path});
-        python.waitForFinished(120000);
-        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-        return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
-    }
 
     static QTemporaryDir* dir;
     const erpdb::DemoResult& demo = testdemo::plantDay().result;
@@ -293,7 +269,7 @@ TEST_F(R10Export, WorkbookHoldsTheHalvesTotalsAndReasonsOfTheSituationChosen)
         ASSERT_FALSE(e.totals.isEmpty());
         ASSERT_FALSE(e.reasons.isEmpty()) << "every situation meets a reason on this day";
 
-        const QJsonObject book = readXlsx(xlsx);
+        const QJsonObject book = testsupport::readXlsx(xlsx);
         EXPECT_EQ(book.keys(), (QStringList{"Meias-carcaças", "Motivo Desclassificações",
                                             "Total de Meias Carcaças"}));
 

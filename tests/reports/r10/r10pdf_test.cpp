@@ -684,9 +684,6 @@ protected:
     static void SetUpTestSuite()
     {
         dir = new QTemporaryDir;
-        QFile settings(dir->filePath("settings.txt"));
-        settings.open(QIODevice::WriteOnly);
-        settings.write(testdemo::settings(testdemo::plantDay().folder));
     }
     static void TearDownTestSuite()
     {
@@ -724,7 +721,7 @@ protected:
     int render(Ask ask)
     {
         pdf = dir->filePath(QStringLiteral("r10-%1.pdf").arg(++runs));
-        QStringList args = {"--settings", dir->filePath("settings.txt"),
+        QStringList args = {"--settings", testdemo::plantDaySettingsFile(),
                             "--report",   "R10",
                             "--line",     ask.line.isEmpty() ? demoLine() : ask.line,
                             "--date",     ask.date,
