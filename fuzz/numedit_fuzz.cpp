@@ -6,6 +6,7 @@
 #include "forms/numedit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLocale>
 
@@ -100,6 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2 || size > 256) {
         return 0;
     }
+    // The clipboard outlives an input: emptied, every input starts alike and replays alike.
+    QGuiApplication::clipboard()->clear();
     static const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     QLocale::setDefault(data[0] & 1 ? brazil : QLocale::c());
     forms::TNumEdit edit;
