@@ -5,15 +5,15 @@
 #include "demodb.h"
 #include "erpdb/embeddeddb.h"
 #include "erpfixture.h"
-#include "support/testsupport.h"
 #include "forms/previewwindow.h"
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
+#include "support/testsupport.h"
 #include "support/waitfor.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -60,10 +60,7 @@ SELECT C.NUMERO_CAMARA || ' - ' || C.DESCRICAO, COUNT(*) FROM (
 class R08Export : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir = new QTemporaryDir;
-    }
+    static void SetUpTestSuite() { dir = new QTemporaryDir; }
     static void TearDownTestSuite()
     {
         delete dir;
@@ -105,7 +102,6 @@ protected:
         }
         return expected;
     }
-
 
     static QTemporaryDir* dir;
     const erpdb::DemoResult& demo = testdemo::plantDay().result;
@@ -264,8 +260,8 @@ TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
         ASSERT_TRUE(preview);
         previewed = true;
         // Closed however the script ends, so that a failure cannot leave the run waiting.
-        const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
-            preview, [](QWidget* w) { w->close(); });
+        const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(preview,
+                                                                   [](QWidget* w) { w->close(); });
         preview->activateWindow(); // the page box's first focus makes the pages
         ASSERT_TRUE(eventually([&] { return preview->document().isComplete(); }));
         ASSERT_TRUE(preview->B_ExportarDados->isVisible());

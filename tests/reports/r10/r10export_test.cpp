@@ -4,11 +4,11 @@
 
 #include "demodb.h"
 #include "erpfixture.h"
-#include "support/testsupport.h"
 #include "reports/r10/r10export.h"
 #include "session/globallibrary.h"
 #include "session/sessionscope.h"
 #include "session/settingstext.h"
+#include "support/testsupport.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -169,10 +169,7 @@ const QStringList kReasonsCaptions{"Código", "Descrição", "Quantidade"};
 class R10Export : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir = new QTemporaryDir;
-    }
+    static void SetUpTestSuite() { dir = new QTemporaryDir; }
     static void TearDownTestSuite()
     {
         delete dir;
@@ -199,7 +196,6 @@ protected:
                            testdemo::plantDay().result.demoDate);
         return d;
     }
-
 
     static QTemporaryDir* dir;
     const erpdb::DemoResult& demo = testdemo::plantDay().result;

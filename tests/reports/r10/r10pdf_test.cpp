@@ -681,10 +681,7 @@ struct Ask {
 class R10Pdf : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir = new QTemporaryDir;
-    }
+    static void SetUpTestSuite() { dir = new QTemporaryDir; }
     static void TearDownTestSuite()
     {
         delete dir;
