@@ -6,6 +6,7 @@
 #include "erpdb/embeddeddb.h"
 #include "erpfixture.h"
 #include "forms/previewwindow.h"
+#include "r08expected.h"
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 #include "support/testsupport.h"
 #include "support/waitfor.h"
@@ -33,30 +34,6 @@
 namespace
 {
 
-// Halves per chamber straight from the tables: side A of every animal with a typification, side
-// B of every animal of a company that disqualifies by side.
-const char* const kHalvesPerChamber = R"(
-SELECT C.NUMERO_CAMARA || ' - ' || C.DESCRICAO, COUNT(*) FROM (
-  SELECT R.ID_ENDERECO_ALMOXARIFADO ADDR, R.ID_LOTE_ABATE, R.CODIGO_EMPRESA
-    FROM VORLA_PEC.REGISTRO_ABATE R
-    JOIN VORLA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = R.ID_TIPIFICACAO
-   WHERE R.DATA_ABATE = :DATA
-  UNION ALL
-  SELECT NVL(R.ID_ENDERECO_ALMOXARIFADO_B, R.ID_ENDERECO_ALMOXARIFADO), R.ID_LOTE_ABATE,
-         R.CODIGO_EMPRESA
-    FROM VORLA_PEC.REGISTRO_ABATE R
-    JOIN VORLA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = R.ID_TIPIFICACAO_B
-    JOIN VORLA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-   WHERE R.DATA_ABATE = :DATA AND P.UTILIZA_DESCLASSIFICACAO_BANDA = 1) X
-  JOIN VORLA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = X.ID_LOTE_ABATE
-  JOIN VORLA_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
-  JOIN VORLA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO
-  JOIN VORLA_MAT.ENDERECO_ALMOXARIFADO E ON E.ID_ENDERECO_ALMOXARIFADO = X.ADDR
-  JOIN VORLA_MAT.CAMARA C ON C.ID_CAMARA = E.ID_CAMARA
- WHERE LP.ID_LINHA_PRODUCAO = :LINHA AND X.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
-   AND C.ATIVO = 1 AND C.TIPO_CAMARA = 'C'
- GROUP BY C.NUMERO_CAMARA || ' - ' || C.DESCRICAO)";
-
 class R08Export : public ::testing::Test
 {
 protected:
@@ -79,28 +56,6 @@ protected:
         out = QString::fromLocal8Bit(testing::internal::GetCapturedStdout().c_str());
         err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr().c_str());
         return code;
-    }
-
-    QStringList db(const QString& sql)
-    {
-        QSqlDatabase c =
-            erpdb::openEmbedded("r08export", testdemo::plantDay().folder, "QUALIDADE", "qualidade");
-        testsupport::query(c, "SET ROLE VORLA_USER IDENTIFIED BY VORLAUSER2024");
-        testsupport::query(c, "BEGIN VORLA.SET_NLS_PARAMETERS; END;");
-        const QStringList rows = testsupport::queryLines(
-            c, sql, {{"LINHA", double(demo.demoLineId)}, {"DATA", demo.demoDate}});
-        c = QSqlDatabase();
-        QSqlDatabase::removeDatabase("r08export");
-        return rows;
-    }
-
-    QMap<QString, int> halvesPerChamber()
-    {
-        QMap<QString, int> expected;
-        for (const QString& r : db(kHalvesPerChamber)) {
-            expected[r.section('|', 0, 0)] = r.section('|', 1, 1).toInt();
-        }
-        return expected;
     }
 
     static QTemporaryDir* dir;
@@ -126,7 +81,7 @@ TEST_F(R08Export, TheWorkbookListsEveryHalfOnceAndTheSummaryAddsUpToThem)
     const QString xlsx = dir->filePath("r08.xlsx");
     ASSERT_EQ(run({"--xlsx", xlsx}), reportrun::Written) << err.toStdString();
     EXPECT_EQ(out.trimmed(), xlsx) << "only the workbook was asked for";
-    const QMap<QString, int> expected = halvesPerChamber();
+    const QMap<QString, int> expected = r08expected::halvesPerChamber();
     ASSERT_FALSE(expected.isEmpty());
 
     const QJsonObject book = testsupport::readXlsx(xlsx);
@@ -203,7 +158,7 @@ TEST_F(R08Export, TheCsvHoldsTheSameRowsAndFollowsTheConformeParaChoice)
             << fields[1].toStdString();
         ++listed[fields[0]];
     }
-    EXPECT_EQ(listed, halvesPerChamber());
+    EXPECT_EQ(listed, r08expected::halvesPerChamber());
     ASSERT_LT(l + 2, lines.size());
     EXPECT_EQ(lines[l + 1], "Resumo");
     EXPECT_EQ(lines[l + 2], "Câmara;Habilitação;Motivo Desclassificação;Total;"
@@ -296,7 +251,7 @@ TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
     for (int r = 1; r < halves.size(); ++r) {
         ++listed[halves[r].toArray()[0].toObject()["v"].toString()];
     }
-    EXPECT_EQ(listed, halvesPerChamber());
+    EXPECT_EQ(listed, r08expected::halvesPerChamber());
 
     QFile byFilter(csvByFilter + ".csv");
     ASSERT_TRUE(byFilter.open(QIODevice::ReadOnly));

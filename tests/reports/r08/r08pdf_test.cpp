@@ -5,6 +5,7 @@
 #include "demodb.h"
 #include "erpdb/embeddeddb.h"
 #include "erpfixture.h"
+#include "r08expected.h"
 
 #include <QFile>
 #include <QImage>
@@ -47,20 +48,6 @@ protected:
             }
         }
         return code;
-    }
-
-    // Every database row the checks compare with, as "a|b" lines.
-    QStringList db(const QString& sql)
-    {
-        QSqlDatabase c =
-            erpdb::openEmbedded("r08pdf", testdemo::plantDay().folder, "QUALIDADE", "qualidade");
-        testsupport::query(c, "SET ROLE VORLA_USER IDENTIFIED BY VORLAUSER2024");
-        testsupport::query(c, "BEGIN VORLA.SET_NLS_PARAMETERS; END;");
-        const QStringList rows = testsupport::queryLines(
-            c, sql, {{"LINHA", double(demo.demoLineId)}, {"DATA", demo.demoDate}});
-        c = QSqlDatabase();
-        QSqlDatabase::removeDatabase("r08pdf");
-        return rows;
     }
 
     // Halves listed per chamber heading ("1 - Câmara de Resfriamento 01" -> rows), the heading
@@ -106,37 +93,10 @@ protected:
 
 QTemporaryDir* R08Pdf::dir = nullptr;
 
-// Halves per chamber straight from the tables: side A of every animal with a typification, side
-// B of every animal of a company that disqualifies by side.
-const char* const kHalvesPerChamber = R"(
-SELECT C.NUMERO_CAMARA || ' - ' || C.DESCRICAO, COUNT(*) FROM (
-  SELECT R.ID_ENDERECO_ALMOXARIFADO ADDR, R.ID_LOTE_ABATE, R.CODIGO_EMPRESA
-    FROM VORLA_PEC.REGISTRO_ABATE R
-    JOIN VORLA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = R.ID_TIPIFICACAO
-   WHERE R.DATA_ABATE = :DATA
-  UNION ALL
-  SELECT NVL(R.ID_ENDERECO_ALMOXARIFADO_B, R.ID_ENDERECO_ALMOXARIFADO), R.ID_LOTE_ABATE,
-         R.CODIGO_EMPRESA
-    FROM VORLA_PEC.REGISTRO_ABATE R
-    JOIN VORLA_PEC.TIPIFICACAO_GADO T ON T.ID_TIPIFICACAO_GADO = R.ID_TIPIFICACAO_B
-    JOIN VORLA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = R.CODIGO_EMPRESA
-   WHERE R.DATA_ABATE = :DATA AND P.UTILIZA_DESCLASSIFICACAO_BANDA = 1) X
-  JOIN VORLA_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = X.ID_LOTE_ABATE
-  JOIN VORLA_PEC.ORDEM_COMPRA_GADO OC ON OC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
-  JOIN VORLA_PCP.LINHA_PRODUCAO LP ON LP.ID_LINHA_PRODUCAO = OC.ID_LINHA_PRODUCAO
-  JOIN VORLA_MAT.ENDERECO_ALMOXARIFADO E ON E.ID_ENDERECO_ALMOXARIFADO = X.ADDR
-  JOIN VORLA_MAT.CAMARA C ON C.ID_CAMARA = E.ID_CAMARA
- WHERE LP.ID_LINHA_PRODUCAO = :LINHA AND X.CODIGO_EMPRESA = LP.CODIGO_EMPRESA
-   AND C.ATIVO = 1 AND C.TIPO_CAMARA = 'C'
- GROUP BY C.NUMERO_CAMARA || ' - ' || C.DESCRICAO)";
-
 TEST_F(R08Pdf, EveryChamberListsItsHalvesOnceWithTheirTotals)
 {
     ASSERT_EQ(render({}), reportrun::Written);
-    QMap<QString, int> expected;
-    for (const QString& r : db(kHalvesPerChamber)) {
-        expected[r.section('|', 0, 0)] = r.section('|', 1, 1).toInt();
-    }
+    const QMap<QString, int> expected = r08expected::halvesPerChamber();
     const Chambers c = chambers();
     ASSERT_FALSE(expected.isEmpty());
     // The chamber opened twice on the day has two main rows and still lists each half once.
@@ -185,8 +145,8 @@ TEST_F(R08Pdf, SummaryTotalsAndLegendsMatchTheirLines)
         listed << it.next().captured(1);
     }
     QSet<QString> typeP;
-    for (const QString& code :
-         db("SELECT SIGLA FROM VORLA_PEC.DESTINO_ABATE WHERE TIPO_DESTINO = 'P'")) {
+    for (const QString& code : r08expected::plantDayRows(
+             "SELECT SIGLA FROM VORLA_PEC.DESTINO_ABATE WHERE TIPO_DESTINO = 'P'")) {
         if (destinations.contains(code)) {
             typeP << code;
         }
@@ -204,9 +164,10 @@ TEST_F(R08Pdf, HeaderShowsTheChosenLists)
     EXPECT_TRUE(pages.front().contains(QRegularExpression("Câmara: <Todas>")));
 
     const QString chamber =
-        db("SELECT MIN(C.CODIGO_CAMARA) FROM VORLA_MAT.CAMARA C "
-           "JOIN VORLA_PEC.HISTORICO_ABERTURA_CAMARA H ON H.ID_CAMARA = C.ID_CAMARA "
-           "WHERE C.TIPO_CAMARA = 'C' AND C.ATIVO = 1 AND H.DATA_ABATE = :DATA")
+        r08expected::plantDayRows(
+            "SELECT MIN(C.CODIGO_CAMARA) FROM VORLA_MAT.CAMARA C "
+            "JOIN VORLA_PEC.HISTORICO_ABERTURA_CAMARA H ON H.ID_CAMARA = C.ID_CAMARA "
+            "WHERE C.TIPO_CAMARA = 'C' AND C.ATIVO = 1 AND H.DATA_ABATE = :DATA")
             .value(0);
     ASSERT_EQ(render({"--destinos", "CH,UE", "--lotes", "1,2", "--camaras", chamber}),
               reportrun::Written);
@@ -233,9 +194,10 @@ TEST_F(R08Pdf, EmissionDateFollowsTheLinesCompany)
 {
     ASSERT_EQ(render({}), reportrun::Written);
     const bool setting =
-        db("SELECT P.DATA_EMISSAO_RELATORIO FROM VORLA_PEC.PARAMETROS P "
-           "JOIN VORLA_PCP.LINHA_PRODUCAO L ON L.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
-           "WHERE L.ID_LINHA_PRODUCAO = :LINHA")
+        r08expected::plantDayRows(
+            "SELECT P.DATA_EMISSAO_RELATORIO FROM VORLA_PEC.PARAMETROS P "
+            "JOIN VORLA_PCP.LINHA_PRODUCAO L ON L.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
+            "WHERE L.ID_LINHA_PRODUCAO = :LINHA")
             .value(0) == "1";
     ASSERT_TRUE(setting) << "the demo line's company prints the emission date";
     for (const QString& page : pages) {
@@ -243,10 +205,11 @@ TEST_F(R08Pdf, EmissionDateFollowsTheLinesCompany)
         EXPECT_TRUE(page.contains("Usuário:"));
     }
     // A line of a company without the setting.
-    const QString other = db("SELECT MIN(L.ID_LINHA_PRODUCAO) FROM VORLA_PCP.LINHA_PRODUCAO L "
-                             "JOIN VORLA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = L.CODIGO_EMPRESA "
-                             "WHERE L.ATIVA = 1 AND L.TIPO_PROCESSO = 'M' "
-                             "AND NVL(P.DATA_EMISSAO_RELATORIO, 0) <> 1")
+    const QString other = r08expected::plantDayRows(
+                              "SELECT MIN(L.ID_LINHA_PRODUCAO) FROM VORLA_PCP.LINHA_PRODUCAO L "
+                              "JOIN VORLA_PEC.PARAMETROS P ON P.CODIGO_EMPRESA = L.CODIGO_EMPRESA "
+                              "WHERE L.ATIVA = 1 AND L.TIPO_PROCESSO = 'M' "
+                              "AND NVL(P.DATA_EMISSAO_RELATORIO, 0) <> 1")
                               .value(0);
     ASSERT_FALSE(other.isEmpty());
     // The line has a report on the demo day: the check must run on its pages, not pass on none.
