@@ -1,15 +1,10 @@
 #include "hostlibrary.h"
 
-#include <dlfcn.h>
+#include "sharedlibrary.h"
 
 bool HostLibrary::resident(const std::string& path)
 {
-    void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (h) {
-        dlclose(h);
-        return true;
-    }
-    return false;
+    return sharedlibrary::resident(path);
 }
 
 bool HostLibrary::load(const std::string& path)
@@ -18,13 +13,12 @@ bool HostLibrary::load(const std::string& path)
         error_ = "the library is already loaded";
         return false;
     }
-    void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* h = sharedlibrary::open(path, error_);
     if (!h) {
-        error_ = dlerror();
         return false;
     }
     const auto resolve = [&](const char* name) -> void* {
-        void* f = dlsym(h, name);
+        void* f = sharedlibrary::symbol(h, name);
         if (!f && error_.empty()) {
             error_ = std::string("missing export ") + name;
         }
@@ -38,7 +32,8 @@ bool HostLibrary::load(const std::string& path)
     r10_ = reinterpret_cast<rastro_report_fn>(resolve("Ex_F_RMapaRegistroPHV6"));
     lastError_ = reinterpret_cast<rastro_last_error_fn>(resolve("rastro_last_error"));
     if (!error_.empty()) {
-        dlclose(h);
+        std::string ignored;
+        sharedlibrary::close(h, ignored);
         return false;
     }
     handle_ = h;
@@ -52,14 +47,13 @@ bool HostLibrary::unload()
         error_ = "the library is not loaded";
         return false;
     }
-    const int rc = dlclose(handle_);
+    const bool closed = sharedlibrary::close(handle_, error_);
     handle_ = nullptr;
-    if (rc != 0) {
-        error_ = dlerror();
+    if (!closed) {
         return false;
     }
     if (resident(path_)) {
-        error_ = "dlclose left " + path_ + " loaded";
+        error_ = "unloading left " + path_ + " loaded";
         return false;
     }
     return true;

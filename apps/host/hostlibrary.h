@@ -1,5 +1,6 @@
-// librastro.so as the host sees it: dlopen()ed, its exports resolved by name. Destruction does
-// not unload: unloading without LibExit would leave Qt objects whose code is gone.
+// rastro's library as the host sees it: loaded (dlopen, LoadLibrary), its exports resolved by
+// name. Destruction does not unload: unloading without LibExit would leave Qt objects whose
+// code is gone.
 #pragma once
 
 #include "library/rastro.h"
@@ -9,9 +10,9 @@
 class HostLibrary
 {
 public:
-    // dlopen()s path and resolves the six exports; false with error() on failure.
+    // Loads path and resolves the six exports; false with error() on failure.
     bool load(const std::string& path);
-    // dlclose()s the library; false with error() when it failed or left the library loaded.
+    // Unloads the library; false with error() when it failed or left the library loaded.
     bool unload();
     bool loaded() const { return handle_ != nullptr; }
     const std::string& error() const { return error_; }

@@ -1,33 +1,24 @@
-// rastro-host: an ERP-like host of librastro.so. With --script FILE it runs one step per line
-// without a window of its own (and without a QApplication: the library makes its own).
+// rastro-host: an ERP-like host of rastro's library (librastro.so, rastro.dll). With --script FILE
+// it runs one step per line without a window of its own (and without a QApplication: the library
+// makes its own).
 #include "hostwindow.h"
 #include "scriptrunner.h"
+#include "sharedlibrary.h"
 
 #include <QApplication>
 
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
 
-std::string executableFolder()
-{
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) {
-        return ".";
-    }
-    std::string p(path, size_t(n));
-    return p.substr(0, p.rfind('/'));
-}
-
 int usage()
 {
     std::cerr << "usage: rastro-host [--library PATH] [--script FILE]\n"
-                 "  --library PATH  librastro.so to load (default: next to rastro-host)\n"
+                 "  --library PATH  the library to load (default: librastro.so or rastro.dll\n"
+                 "                  next to rastro-host)\n"
                  "  --script FILE   run the steps of FILE (load, DBSyncXE SETTINGS-FILE,\n"
                  "                  SetEmpresa N, R08|R10 modal|modeless, LibExit, unload;\n"
                  "                  answer accept|cancel [MS]: answers the next dialog MS ms\n"
@@ -41,7 +32,7 @@ int usage()
 
 int main(int argc, char** argv)
 {
-    std::string library = executableFolder() + "/librastro.so";
+    std::string library = sharedlibrary::programFolder() + "/" + sharedlibrary::rastroFileName();
     std::string script;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;

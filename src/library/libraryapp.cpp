@@ -1,4 +1,5 @@
 #include "library/libraryapp.h"
+#include "library/displayplatforms.h"
 
 #include "forms/messageservice.h"
 #include "lookup/sharedsearchdialogs.h"
@@ -37,14 +38,7 @@ QByteArray platforms()
 {
     QByteArray list = qgetenv("QT_QPA_PLATFORM");
     if (list.isEmpty()) {
-        QByteArrayList displays;
-        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-            displays << "wayland";
-        }
-        if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
-            displays << "xcb";
-        }
-        list = displays.join(';');
+        list = displayPlatforms().join(';');
     }
     if (!list.split(';').contains("offscreen")) {
         list += list.isEmpty() ? "offscreen" : ";offscreen";

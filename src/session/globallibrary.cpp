@@ -1,4 +1,5 @@
 #include "session/globallibrary.h"
+#include "session/programfolder.h"
 
 #include "session/dbconnection.h"
 #include "session/error.h"
@@ -70,7 +71,7 @@ QString hostProgramFolder()
     if (QCoreApplication::instance()) {
         return QCoreApplication::applicationDirPath();
     }
-    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(u'/', 0, -2);
+    return programFolder();
 }
 
 } // namespace

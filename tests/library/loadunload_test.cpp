@@ -1,7 +1,8 @@
-// librastro.so loaded with dlopen() the way a host does: the exports, their errors, and
-// repeated load, use and unload in one process.
+// rastro's library loaded the way a host does (dlopen, LoadLibrary): the exports, their
+// errors, and repeated load, use and unload in one process.
 #include "demodb.h"
 #include "hostlibrary.h"
+#include "sharedlibrary.h"
 
 #include "support/testsupport.h"
 
@@ -18,7 +19,6 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -26,7 +26,8 @@ namespace
 
 std::string libraryPath()
 {
-    return testsupport::buildPath(QStringLiteral("librastro.so")).toStdString();
+    return testsupport::buildPath(QString::fromStdString(sharedlibrary::rastroFileName()))
+        .toStdString();
 }
 
 std::string demoSettings(const QByteArray& extra = {})
@@ -133,23 +134,26 @@ TEST(LoadUnload, ConnectionErrorsReachTheHostWithoutSecrets)
 
 TEST(LoadUnload, NullSettingsPointerIsAnError)
 {
-    void* h = dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(h, nullptr) << dlerror();
-    auto dbSyncXE = reinterpret_cast<rastro_DBSyncXE_fn>(dlsym(h, "DBSyncXE"));
-    auto lastError = reinterpret_cast<rastro_last_error_fn>(dlsym(h, "rastro_last_error"));
-    auto libExit = reinterpret_cast<rastro_LibExit_fn>(dlsym(h, "LibExit"));
+    std::string error;
+    void* h = sharedlibrary::open(libraryPath(), error);
+    ASSERT_NE(h, nullptr) << error;
+    auto dbSyncXE = reinterpret_cast<rastro_DBSyncXE_fn>(sharedlibrary::symbol(h, "DBSyncXE"));
+    auto lastError =
+        reinterpret_cast<rastro_last_error_fn>(sharedlibrary::symbol(h, "rastro_last_error"));
+    auto libExit = reinterpret_cast<rastro_LibExit_fn>(sharedlibrary::symbol(h, "LibExit"));
     dbSyncXE(0, 0, nullptr);
     EXPECT_NE(std::string(lastError()).find("settings text is missing"), std::string::npos)
         << lastError();
     libExit();
     EXPECT_STREQ(lastError(), "");
-    EXPECT_EQ(dlclose(h), 0);
+    EXPECT_TRUE(sharedlibrary::close(h, error)) << error;
     EXPECT_FALSE(HostLibrary::resident(libraryPath()));
 }
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // Runs script on the modal window the next export call opens.
 void whenModal(std::function<void(QWidget*)> script)
@@ -360,10 +364,12 @@ TEST(LoadUnload, NestedCallLeavesTheOuterCallsOutcomeAlone)
     HostLibrary lib;
     ASSERT_TRUE(lib.load(libraryPath())) << lib.error();
     ASSERT_EQ(lib.dbSyncXE(demoSettings()), "");
-    void* h = dlopen(libraryPath().c_str(), RTLD_NOW | RTLD_NOLOAD);
-    ASSERT_NE(h, nullptr);
-    auto dbSyncXE = reinterpret_cast<rastro_DBSyncXE_fn>(dlsym(h, "DBSyncXE"));
-    auto lastError = reinterpret_cast<rastro_last_error_fn>(dlsym(h, "rastro_last_error"));
+    std::string error;
+    void* h = sharedlibrary::open(libraryPath(), error); // a second reference, as a menu has
+    ASSERT_NE(h, nullptr) << error;
+    auto dbSyncXE = reinterpret_cast<rastro_DBSyncXE_fn>(sharedlibrary::symbol(h, "DBSyncXE"));
+    auto lastError =
+        reinterpret_cast<rastro_last_error_fn>(sharedlibrary::symbol(h, "rastro_last_error"));
     std::string nested;
     whenModal([&](QWidget* form) {
         dbSyncXE(0, 0, nullptr); // from the host's menu, live under the modal report
@@ -372,7 +378,7 @@ TEST(LoadUnload, NestedCallLeavesTheOuterCallsOutcomeAlone)
     });
     EXPECT_EQ(lib.report(false, true), "") << "the report itself succeeded";
     EXPECT_NE(nested.find("settings text is missing"), std::string::npos) << nested;
-    dlclose(h);
+    sharedlibrary::close(h, error);
     EXPECT_EQ(lib.libExit(), "");
     ASSERT_TRUE(lib.unload()) << lib.error();
 }

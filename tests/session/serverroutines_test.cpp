@@ -21,13 +21,13 @@ namespace
 
 TEST(DataHoraServidor, ReadsTheServerClockToTheSecond)
 {
-    setenv("RASTRO_SERVER_CLOCK_OFFSET", "7200", 1);
+    qputenv("RASTRO_SERVER_CLOCK_OFFSET", "7200");
     session::TGlobal_Library module;
     module.Connect(session::SettingsText::parse(testdemo::settings(testdemo::folder())));
     const QDateTime before = QDateTime::currentDateTime().addSecs(7200);
     const QDateTime server = session::DataHoraServidor(*module.DBXConnection());
     const QDateTime after = QDateTime::currentDateTime().addSecs(7200);
-    unsetenv("RASTRO_SERVER_CLOCK_OFFSET");
+    qunsetenv("RASTRO_SERVER_CLOCK_OFFSET");
     ASSERT_TRUE(server.isValid());
     EXPECT_EQ(server.time().msec(), 0);
     EXPECT_GE(server, before.addMSecs(-before.time().msec()));

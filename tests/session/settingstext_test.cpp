@@ -63,6 +63,21 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// The host hands its settings over in the system's 8-bit code page: UTF-8 on Linux, the ANSI
+// code page on Windows (Windows-1252 on the Portuguese systems of the plants and in the tests'
+// Wine prefix), where "Ç" is one byte 0xC7.
+TEST(SettingsText, ValuesAreReadInTheSystemsCodePage)
+{
+#ifdef Q_OS_WIN
+    const QByteArray text = "USER NAME=CONCEI\xC7\xC3O\r\nPASSWORD=a\xE7\xE3o\r\n";
+#else
+    const QByteArray text = "USER NAME=CONCEI\xC3\x87\xC3\x83O\r\nPASSWORD=a\xC3\xA7\xC3\xA3o\r\n";
+#endif
+    const SettingsText settings = SettingsText::parse(text);
+    EXPECT_EQ(settings.value(QStringLiteral("USER NAME")), QStringLiteral("CONCEIÇÃO"));
+    EXPECT_EQ(settings.value(QStringLiteral("PASSWORD")), QStringLiteral("ação"));
+}
+
 TEST(SettingsText, MissingKeyGivesEmptyValue)
 {
     EXPECT_TRUE(SettingsText::parse("USER NAME=U").value(QStringLiteral("SERVER NAME")).isEmpty());
@@ -71,30 +86,30 @@ TEST(SettingsText, MissingKeyGivesEmptyValue)
 class RolePasswordTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { unsetenv("RASTRO_ROLE_PASSWORD"); }
-    void TearDown() override { unsetenv("RASTRO_ROLE_PASSWORD"); }
+    void SetUp() override { qunsetenv("RASTRO_ROLE_PASSWORD"); }
+    void TearDown() override { qunsetenv("RASTRO_ROLE_PASSWORD"); }
 };
 
 TEST_F(RolePasswordTest, SettingsComeFirst)
 {
-    setenv("RASTRO_ROLE_PASSWORD", "FROMENV", 1);
+    qputenv("RASTRO_ROLE_PASSWORD", "FROMENV");
     EXPECT_EQ(session::rolePasswordFrom(SettingsText::parse("role password=Abc_$#9")),
               QStringLiteral("Abc_$#9"));
 }
 
 TEST_F(RolePasswordTest, EnvironmentWhenAbsent)
 {
-    setenv("RASTRO_ROLE_PASSWORD", "FROMENV", 1);
+    qputenv("RASTRO_ROLE_PASSWORD", "FROMENV");
     EXPECT_EQ(session::rolePasswordFrom(SettingsText::parse("USER NAME=U")),
               QStringLiteral("FROMENV"));
 }
 
 TEST_F(RolePasswordTest, EmptyOrUnsafeIsRefused)
 {
-    setenv("RASTRO_ROLE_PASSWORD", "FROMENV", 1);
+    qputenv("RASTRO_ROLE_PASSWORD", "FROMENV");
     // Present but empty does not fall back to the environment.
     EXPECT_THROW(session::rolePasswordFrom(SettingsText::parse("ROLE PASSWORD=")), session::Error);
-    unsetenv("RASTRO_ROLE_PASSWORD");
+    qunsetenv("RASTRO_ROLE_PASSWORD");
     EXPECT_THROW(session::rolePasswordFrom(SettingsText::parse("USER NAME=U")), session::Error);
     for (const char* bad : {"ROLE PASSWORD=a b", "ROLE PASSWORD=x;DROP", "ROLE PASSWORD=x'",
                             "ROLE PASSWORD=x\"y", "ROLE PASSWORD=senhaç"}) {
