@@ -1,6 +1,7 @@
 #include "reportrun.h"
 
 #include "forms/dateedit.h"
+#include "forms/fileidentity.h"
 #include "forms/messageservice.h"
 #include "forms/selectionlist.h"
 #include "lookup/sharedsearchdialogs.h"
@@ -26,9 +27,6 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QToolButton>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -274,33 +272,29 @@ void checkOutput(const QString& option, const QString& pdf, const QStringList& i
     if (out.fileName().isEmpty()) {
         throw BadInputError{QStringLiteral("--%1 %2 names no file").arg(option, pdf)};
     }
-    const QByteArray native = QFile::encodeName(pdf);
-    struct stat target {};
-    if (::stat(native.constData(), &target) == 0) {
-        if (S_ISDIR(target.st_mode)) {
+    if (out.exists()) {
+        if (out.isDir()) {
             throw BadInputError{QStringLiteral("--%1 %2 is a folder").arg(option, pdf)};
         }
-        if (!S_ISREG(target.st_mode)) {
+        if (!out.isFile()) {
             throw BadInputError{QStringLiteral("--%1 %2 is not a regular file (a device, a FIFO "
                                                "or a socket); it is left as it is")
                                     .arg(option, pdf)};
         }
         for (const QString& input : inputs) {
-            struct stat in {};
-            const bool sameInode = ::stat(QFile::encodeName(input).constData(), &in) == 0 &&
-                                   in.st_dev == target.st_dev && in.st_ino == target.st_ino;
             const QString real = QFileInfo(input).canonicalFilePath();
-            if (sameInode || (!real.isEmpty() && real == out.canonicalFilePath())) {
+            if (forms::sameExistingFile(input, pdf) ||
+                (!real.isEmpty() && real == out.canonicalFilePath())) {
                 throw BadInputError{
                     QStringLiteral("--%1 %2 is %3, an input of this run; it is left as it is")
                         .arg(option, pdf)
                         .arg(QDir::toNativeSeparators(input))};
             }
         }
-        if (::access(native.constData(), W_OK) != 0) {
+        if (!out.isWritable()) {
             throw BadInputError{QStringLiteral("cannot write %1").arg(pdf)};
         }
-    } else if (::lstat(native.constData(), &target) == 0) {
+    } else if (out.isSymLink()) {
         throw BadInputError{
             QStringLiteral("--%1 %2 is a link to nothing; it is left as it is").arg(option, pdf)};
     }
@@ -325,10 +319,7 @@ bool sameFile(const QString& a, const QString& b)
     if (landingPath(a) == landingPath(b)) {
         return true;
     }
-    struct stat sa {}, sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    return forms::sameExistingFile(a, b);
 }
 
 // Two outputs in one file would leave only the last one written, with both reported as

@@ -198,7 +198,12 @@ double randomPh(SplitMix64& rng)
     } else if (u < 0.06) {
         ph = 6.00 + rng.unit() * 0.40;
     } else {
-        const double spread = rng.unit() + rng.unit() + rng.unit() + rng.unit() - 2.0;
+        // Drawn one by one: the order of an expression's operands is the compiler's choice.
+        const double u1 = rng.unit();
+        const double u2 = rng.unit();
+        const double u3 = rng.unit();
+        const double u4 = rng.unit();
+        const double spread = u1 + u2 + u3 + u4 - 2.0;
         ph = 5.52 + std::abs(spread) * 0.28;
     }
     return std::round(std::clamp(ph, 5.40, 6.40) * 100.0) / 100.0;
@@ -506,11 +511,13 @@ Carcass DemoWriter::LineDay::examine(const Lot& lot, int pos)
     // Identification: most animals are traced (DIA, SISBOV number).
     if (pos != 1 && (planted || !rng_.chance(0.08))) {
         c.dia = w_.nextDia_++;
-        put(st_.dia, *c.dia,
-            QStringLiteral("105%1%2")
-                .arg(lot.ownerIbge, 2, 10, QLatin1Char('0'))
-                .arg(rng_.next() % 10000000000ULL, 10, 10, QLatin1Char('0')),
-            dbText(day_.addDays(-rng_.between(200, 900))), rng_.chance(0.03) ? 1 : 0);
+        // Drawn one by one: the order of a call's arguments is the compiler's choice.
+        const int blocked = rng_.chance(0.03) ? 1 : 0;
+        const QString issued = dbText(day_.addDays(-rng_.between(200, 900)));
+        const QString sisbov = QStringLiteral("105%1%2")
+                                   .arg(lot.ownerIbge, 2, 10, QLatin1Char('0'))
+                                   .arg(rng_.next() % 10000000000ULL, 10, 10, QLatin1Char('0'));
+        put(st_.dia, *c.dia, sisbov, issued, blocked);
     }
     c.brinco = QString::number(100000 + rng_.below(900000));
 

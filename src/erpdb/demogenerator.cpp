@@ -1,15 +1,11 @@
 #include "erpdb/demogenerator.h"
 #include "erpdb/demowriter_p.h"
+#include "erpdb/filesystemops_p.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace erpdb
 {
@@ -90,23 +86,12 @@ namespace
 {
 
 // Moves the finished folder into place, never over an existing one.
-void renameNoReplace(const QString& from, const QString& to)
+void moveIntoPlace(const QString& from, const QString& to)
 {
-    const QByteArray src = QFile::encodeName(from);
-    const QByteArray dst = QFile::encodeName(to);
-    int rc = renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE);
-    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        // A file system without RENAME_NOREPLACE: check, then rename.
-        if (QFileInfo::exists(to)) {
-            errno = EEXIST;
-        } else {
-            rc = std::rename(src.constData(), dst.constData());
-        }
-    }
-    if (rc != 0) {
-        throw DemoError(QStringLiteral("cannot move the new database to %1: %2")
-                            .arg(to, QString::fromLocal8Bit(std::strerror(errno)))
-                            .toStdString());
+    const QString problem = detail::renameNoReplace(from, to);
+    if (!problem.isEmpty()) {
+        throw DemoError(
+            QStringLiteral("cannot move the new database to %1: %2").arg(to, problem).toStdString());
     }
 }
 
@@ -140,9 +125,10 @@ public:
             throw DemoError(QStringLiteral("%1 is not a folder").arg(path).toStdString());
         }
         for (const QString& m : missing) {
-            if (::mkdir(QFile::encodeName(m).constData(), 0777) != 0) {
+            const QString problem = detail::makeFolder(m);
+            if (!problem.isEmpty()) {
                 throw DemoError(QStringLiteral("cannot create the folder %1: %2")
-                                    .arg(m, QString::fromLocal8Bit(std::strerror(errno)))
+                                    .arg(m, problem)
                                     .toStdString());
             }
             made_.append(m);
@@ -212,7 +198,7 @@ DemoResult generateDemoDatabase(const QString& outDir, const DemoOptions& option
     QFile::setPermissions(work.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                            QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                            QFile::ExeOther);
-    renameNoReplace(work.path(), target.filePath());
+    moveIntoPlace(work.path(), target.filePath());
     work.setAutoRemove(false);
     made.keep();
 

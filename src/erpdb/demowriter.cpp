@@ -403,7 +403,10 @@ void DemoWriter::writeEntities()
     // Quality inspectors who open chambers and collect pH.
     for (int i = 0; i < 8; ++i, ++id) {
         const City& city = kCities[rng_.below(5)];
-        put(st_->entidade, id, 100 + i + 1, personName(rng_), "F", cpf(rng_), city.name, city.uf);
+        // Drawn one by one: the order of a call's arguments is the compiler's choice.
+        const QString taxId = cpf(rng_);
+        const QString name = personName(rng_);
+        put(st_->entidade, id, 100 + i + 1, name, "F", taxId, city.name, city.uf);
         employees_ << id;
     }
     // Cattle owners, a few of them companies, each with one or two farms.
@@ -425,9 +428,9 @@ void DemoWriter::writeEntities()
             city.name, city.uf);
         const int farms = rng_.chance(0.3) ? 2 : 1;
         for (int f = 0; f < farms; ++f, ++farmId) {
-            const QString farm = QStringLiteral("%1 %2").arg(
-                QString::fromUtf8(rng_.pick(kFarmKinds)),
-                f == 0 ? farmName : QString::fromUtf8(rng_.pick(kFarmNames)));
+            const QString otherName = f == 0 ? farmName : QString::fromUtf8(rng_.pick(kFarmNames));
+            const QString farm =
+                QStringLiteral("%1 %2").arg(QString::fromUtf8(rng_.pick(kFarmKinds)), otherName);
             const City& farmCity = rng_.chance(0.7) ? city : rng_.pick(kCities);
             put(st_->propriedade, farmId, id, farm, farmCity.name, farmCity.uf);
             owner.farms << farmId;

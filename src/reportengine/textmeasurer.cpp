@@ -1,4 +1,5 @@
 #include "reportengine/textmeasurer.h"
+#include "reportengine/templatefonts.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -63,6 +64,7 @@ double mmPerUnit(const QFont& font)
 
 QFont TextMeasurer::layoutFont(const QFont& font)
 {
+    resolveTemplateFonts();
     QFont f = font;
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);

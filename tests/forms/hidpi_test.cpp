@@ -24,7 +24,7 @@ namespace
 
 // Before the application starts (static initialisation runs before main): every screen of
 // this test program has a device pixel ratio of 2.
-const bool doubledScreen = setenv("QT_SCALE_FACTOR", "2", 1) == 0;
+const bool doubledScreen = qputenv("QT_SCALE_FACTOR", "2");
 
 TEST(HiDpiPreview, pagePicturesAndThumbnailsHaveTheScreensPixels)
 {

@@ -3,9 +3,11 @@
 #include "support/testsupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,9 +24,11 @@ QFont arial(double pt)
     return f;
 }
 
+// On every platform, the offscreen one of Windows with its single font folder included.
 TEST(TextMeasurer, arialResolvesToAMetricCompatibleFont)
 {
-    EXPECT_EQ(QFontInfo(arial(8)).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(TextMeasurer::layoutFont(arial(8))).family(),
+              QStringLiteral("Liberation Sans"));
     // Liberation Sans has Arial's advance widths: "M" is 0.833 em.
     EXPECT_NEAR(TextMeasurer::width(arial(10), QStringLiteral("M")), 10 * 0.833 * 25.4 / 72, 0.01);
 }
@@ -43,16 +47,23 @@ QMap<QString, QString> probe(const QString& configFile)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Named from its own folder: the platform's arguments are split at colons, which a
+    // Windows path holds.
+    const QFileInfo config(configFile);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"),
                configFile.isEmpty() ? QStringLiteral("offscreen")
-                                    : QStringLiteral("offscreen:configfile=") + configFile);
+                                    : QStringLiteral("offscreen:configfile=") + config.fileName());
+    if (!configFile.isEmpty()) {
+        p.setWorkingDirectory(config.path());
+    }
     env.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
     p.setProcessEnvironment(env);
     p.start(testsupport::buildPath(QStringLiteral("textmeasurer-probe")), {});
     EXPECT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QMap<QString, QString> lines;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+    const QString output = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& line : output.split(QRegularExpression(QStringLiteral("\r?\n")))) {
         const int value = int(line.indexOf(u' ', line.indexOf(u' ') + 1));
         if (line.startsWith(QLatin1String("dpi "))) {
             lines[QStringLiteral("dpi")] = line.mid(4);

@@ -2,6 +2,7 @@
 // never with a wrong answer or a misleading message.
 #include "demodb.h"
 
+#include "support/otheruser.h"
 #include "support/testsupport.h"
 
 #include "erpdb/embeddeddb.h"
@@ -16,9 +17,6 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -195,36 +193,22 @@ TEST_F(DamagedDbTest, AHotJournalIsNamed)
 TEST_F(DamagedDbTest, AFolderWithoutSearchPermissionIsUnreadableNotMissing)
 {
     const QString folder = freshCopy();
-    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0744), 0); // no search for others
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(out[0]);
-        QByteArray text = "cannot drop privileges";
-        if (::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0)) {
-            text =
-                databaseErrorOf([&] {
-                    erpdb::openEmbedded(QStringLiteral("unreadable"), folder,
-                                        QStringLiteral("QUALIDADE"), QStringLiteral("qualidade"));
-                }).toUtf8();
-        }
-        [[maybe_unused]] const auto written =
-            ::write(out[1], text.constData(), size_t(text.size()));
-        ::_exit(0);
+    const QFile::Permissions owner = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), owner | QFile::ReadGroup | QFile::ExeGroup |
+                                                      QFile::ReadOther | QFile::ExeOther));
+    // No search for others.
+    ASSERT_TRUE(QFile::setPermissions(folder, owner | QFile::ReadGroup | QFile::ReadOther));
+    const std::optional<QByteArray> text = testsupport::asUnprivilegedUser([&] {
+        return databaseErrorOf([&] {
+                   erpdb::openEmbedded(QStringLiteral("unreadable"), folder,
+                                       QStringLiteral("QUALIDADE"), QStringLiteral("qualidade"));
+               })
+            .toUtf8();
+    });
+    if (!text) {
+        GTEST_SKIP() << "no unprivileged user to switch to on this system";
     }
-    ::close(out[1]);
-    QByteArray text;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, n);
-    }
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    const QString error = QString::fromUtf8(text);
+    const QString error = QString::fromUtf8(*text);
     EXPECT_TRUE(error.contains(QStringLiteral("The database folder ") + folder +
                                QStringLiteral(" is unreadable")))
         << error.toStdString();
