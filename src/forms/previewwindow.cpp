@@ -11,6 +11,7 @@
 #include "reportengine/pdftarget.h"
 #include "reportengine/report.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -74,6 +75,12 @@ QFrame* loweredPanel(QWidget* parent, int width, const QString& caption, QHBoxLa
     (*row)->setSpacing(0);
     v->addLayout(*row);
     return panel;
+}
+
+bool isEscapeOverride(QEvent* e)
+{
+    return e->type() == QEvent::ShortcutOverride &&
+           static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape;
 }
 
 bool defaultPrint(const reportengine::Document& doc, QWidget* parent, int currentPage)
@@ -176,6 +183,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent)
     });
     connect(&generator_, &reportengine::Generator::pagesReady, this, &TCF_Preview7::onPagesReady);
     NumEdit1->installEventFilter(this);
+    AdrockComboBox1->view()->installEventFilter(this);
     setTabOrder(NumEdit1, AdrockComboBox1);
     setTabOrder(AdrockComboBox1, edtLocalizar);
 }
@@ -464,6 +472,13 @@ void TCF_Preview7::NumEdit1Exit()
 
 bool TCF_Preview7::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == AdrockComboBox1->view() && AdrockComboBox1->view()->isVisible() &&
+        isEscapeOverride(e)) {
+        // Esc in the open zoom list is the list's own key (it closes the list): "Sair" must
+        // not take it as its shortcut and close the window.
+        e->accept();
+        return true;
+    }
     if (watched == NumEdit1) {
         if (e->type() == QEvent::ShortcutOverride) {
             auto* ke = static_cast<QKeyEvent*>(e);

@@ -587,3 +587,33 @@ TEST_F(PreviewTest, outlineNodesAreNamedByTheReportAndGoToTheirPage)
 }
 
 } // namespace
+
+namespace
+{
+
+// Esc in the open zoom list closes the list; the preview, whose pages may have cost a long
+// generation, stays open. A second Esc closes it.
+TEST_F(PreviewTest, escOnTheOpenZoomListClosesOnlyTheList)
+{
+    SmallReport r(40);
+    open(r);
+    waitGenerated();
+    QTest::keyClick(w.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(w.AdrockComboBox1->hasFocus());
+    QTest::keyClick(w.AdrockComboBox1, Qt::Key_Down, Qt::AltModifier); // opens the list
+    QWidget* list = w.AdrockComboBox1->view();
+    ASSERT_TRUE(eventually([&] { return list->isVisible(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(eventually([&] { return !list->isVisible(); }));
+    QTest::qWait(20);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.AdrockComboBox1->currentIndex(), 0);
+    // The offscreen platform leaves the closed list active; a window system gives the window
+    // its activation back.
+    w.activateWindow();
+    ASSERT_TRUE(eventually([&] { return w.AdrockComboBox1->hasFocus(); }));
+    QTest::keyClick(w.AdrockComboBox1, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+} // namespace
