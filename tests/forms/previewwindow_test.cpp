@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -517,59 +518,96 @@ TEST_F(PreviewTest, previewAidsFollowTheReportSettings)
     EXPECT_TRUE(w.outline->isVisible());
     EXPECT_TRUE(w.edtLocalizar->isVisible());
     EXPECT_EQ(w.thumbnails->model()->rowCount(), 4);
-    // One node per group, with its pages under it.
+    // One node per group; pages have none (the thumbnails show them).
     ASSERT_EQ(w.outline->topLevelItemCount(), 3);
     EXPECT_EQ(w.outline->topLevelItem(1)->text(0), QStringLiteral("2"));
-    EXPECT_EQ(w.outline->topLevelItem(0)->child(0)->text(0), QStringLiteral("Página 1"));
+    EXPECT_EQ(w.outline->topLevelItem(0)->childCount(), 0);
     w.outline->itemClicked(w.outline->topLevelItem(2), 0);
     EXPECT_EQ(w.ppViewer1->absolutePageNo(), 3);
     EXPECT_TRUE(w.findText(QStringLiteral("55")));
     EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4);
     w.close();
 
-    SmallReport r10(10);
-    r10.report.preview = {true, false, false}; // as R10 asks
-    open(r10);
+    SmallReport thumbnailsOnly(10);
+    thumbnailsOnly.report.preview = {true, false, false};
+    open(thumbnailsOnly);
     waitGenerated();
     EXPECT_TRUE(w.thumbnails->isVisible());
     EXPECT_FALSE(w.outline->isVisible());
     EXPECT_FALSE(w.edtLocalizar->isVisible());
+    // Without a search box the search keys do nothing.
+    EXPECT_FALSE(w.Localizar1->isVisible());
+    QTest::keyClick(w.NumEdit1, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(w.NumEdit1->hasFocus());
+    w.close();
+
+    SmallReport none(10);
+    none.report.preview = {false, false, false};
+    open(none);
+    waitGenerated();
+    EXPECT_FALSE(w.aidsPanel->isVisible()); // nothing to show beside the pages
 }
 
-// Group nodes read as the report names them, page nodes "Página n"; a click on either shows
-// its page.
-TEST_F(PreviewTest, outlineNodesAreNamedByTheReportAndGoToTheirPage)
+// Chambers of 20 rows holding lots of 5, 16 rows a page, and a summary on a page of its own.
+struct NestedReport : SmallReport {
+    explicit NestedReport(int rows) : SmallReport(0)
+    {
+        data = TableDataSource{{QStringLiteral("N"), QStringLiteral("G"), QStringLiteral("L")}};
+        for (int i = 1; i <= rows; ++i) {
+            data.appendRow({i, 1 + (i - 1) / 20, 1 + (i - 1) / 5});
+        }
+        report.preview = {false, true, false};
+        report.groups[0]->outlineText = [this] {
+            return QStringLiteral("Câmara %1").arg(data.value(QStringLiteral("G")).toInt());
+        };
+        // Inserted between the chamber group and the rows.
+        auto lots = std::make_unique<Group>(QStringLiteral("lot"), &data, QStringLiteral("L"));
+        lots->outlineText = [this] {
+            return QStringLiteral("Lote %1").arg(data.value(QStringLiteral("L")).toInt());
+        };
+        report.groups.push_back(std::move(lots));
+        Band& summary = report.band(BandKind::Summary, 10);
+        summary.newPage = true;
+        summary.outlineText = QStringLiteral("Resumo");
+        summary.add<Label>(QStringLiteral("r"), QRectF(0, 0, 40, 6), QStringLiteral("Resumo"));
+    }
+};
+
+// Chambers hold their lots, pages do not mix in, the summary has a node; a click or the arrow
+// keys on a node show its page.
+TEST_F(PreviewTest, outlineNestsLotsUnderTheirChamberAndEndsWithTheSummary)
 {
-    SmallReport r(60); // groups of 20 rows, 17 rows a page
-    r.report.preview = {false, true, false};
-    r.report.groups[0]->outlineText = [&] {
-        return QStringLiteral("Lote %1").arg(r.data.value(QStringLiteral("G")).toInt());
-    };
+    NestedReport r(60);
     open(r);
     waitGenerated();
-    // Rows 1-17 on page 1, 18-34 on page 2, 35-51 on page 3, 52-60 on page 4: lot 2 (rows
-    // 21-40) starts on page 2, lot 3 (rows 41-60) on page 3. A page's node sits under the
-    // group under way where the page begins.
+    ASSERT_EQ(w.document().pageCount(), 5);
+    // Row n prints on page (n + 15) / 16: lot k starts at row 5k - 4, chamber c at row 20c - 19.
     struct Node {
         QString text;
         int page;
-        QStringList pages;
+        QStringList children; // "Lote k/page"
     };
     const Node nodes[] = {
-        {QStringLiteral("Lote 1"), 1, {QStringLiteral("Página 1"), QStringLiteral("Página 2")}},
-        {QStringLiteral("Lote 2"), 2, {QStringLiteral("Página 3")}},
-        {QStringLiteral("Lote 3"), 3, {QStringLiteral("Página 4")}},
+        {"Câmara 1", 1, {"Lote 1/1", "Lote 2/1", "Lote 3/1", "Lote 4/1"}},
+        {"Câmara 2", 2, {"Lote 5/2", "Lote 6/2", "Lote 7/2", "Lote 8/3"}},
+        {"Câmara 3", 3, {"Lote 9/3", "Lote 10/3", "Lote 11/4", "Lote 12/4"}},
+        {"Resumo", 5, {}},
     };
-    ASSERT_EQ(w.outline->topLevelItemCount(), 3);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(w.outline->topLevelItemCount(), 4);
+    for (int i = 0; i < 4; ++i) {
         QTreeWidgetItem* item = w.outline->topLevelItem(i);
         EXPECT_EQ(item->text(0), nodes[i].text);
-        QStringList pages;
+        EXPECT_EQ(item->data(0, Qt::UserRole).toInt() + 1, nodes[i].page) << i;
+        QStringList children;
         for (int k = 0; k < item->childCount(); ++k) {
-            pages << item->child(k)->text(0);
+            children << QStringLiteral("%1/%2")
+                            .arg(item->child(k)->text(0))
+                            .arg(item->child(k)->data(0, Qt::UserRole).toInt() + 1);
+            EXPECT_EQ(item->child(k)->childCount(), 0);
         }
-        EXPECT_EQ(pages, nodes[i].pages) << i;
+        EXPECT_EQ(children, nodes[i].children) << i;
     }
+
     // Clicked with the mouse, as the user does.
     w.outline->expandAll();
     auto click = [&](QTreeWidgetItem* item) {
@@ -577,13 +615,60 @@ TEST_F(PreviewTest, outlineNodesAreNamedByTheReportAndGoToTheirPage)
         ASSERT_TRUE(rect.isValid()) << item->text(0).toStdString();
         QTest::mouseClick(w.outline->viewport(), Qt::LeftButton, {}, rect.center());
     };
-    click(w.outline->topLevelItem(2)->child(0));
-    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4);
-    EXPECT_EQ(w.NumEdit1->value(), 4);
-    for (int i = 2; i >= 0; --i) {
-        click(w.outline->topLevelItem(i));
-        EXPECT_EQ(w.ppViewer1->absolutePageNo(), nodes[i].page) << i;
+    click(w.outline->topLevelItem(1)->child(3));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 3);
+    EXPECT_EQ(w.NumEdit1->value(), 3);
+    click(w.outline->topLevelItem(3));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 5);
+
+    // From the page box, Tab reaches the tree through the zoom list and the search box; the
+    // arrows then walk its nodes.
+    w.NumEdit1->setFocus();
+    for (int i = 0; i < 3 && !w.outline->hasFocus(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+    ASSERT_TRUE(w.outline->hasFocus());
+    w.outline->setCurrentItem(w.outline->topLevelItem(0));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
+    QTest::keyClick(w.outline, Qt::Key_End);
+    EXPECT_EQ(w.outline->currentItem()->text(0), QStringLiteral("Resumo"));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 5);
+    QTest::keyClick(w.outline, Qt::Key_Up);
+    EXPECT_EQ(w.outline->currentItem()->text(0), QStringLiteral("Lote 12"));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4);
+}
+
+// The side panel is as wide as the user drags it; F9 hides it, giving the pages the room,
+// and shows it again as wide as it was, also in a later showing of the window.
+TEST_F(PreviewTest, sidePanelKeepsItsWidthAndHidesWithF9)
+{
+    NestedReport r(60);
+    r.report.preview = {true, true, true};
+    open(r);
+    waitGenerated();
+    ASSERT_TRUE(w.aidsPanel->isVisible());
+    QWidget* handle = w.splitter->handle(1);
+    const int before = w.aidsPanel->width();
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(90, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(90, 0));
+    ASSERT_TRUE(eventually([&] { return w.aidsPanel->width() == before + 90; }));
+    const int viewer = w.ppViewer1->width();
+
+    QTest::keyClick(w.NumEdit1, Qt::Key_F9);
+    EXPECT_FALSE(w.aidsPanel->isVisible());
+    EXPECT_FALSE(w.PainelLateral1->isChecked());
+    EXPECT_TRUE(eventually([&] { return w.ppViewer1->width() > viewer + 90; }));
+    EXPECT_TRUE(w.NumEdit1->hasFocus());
+    QTest::keyClick(w.NumEdit1, Qt::Key_F9);
+    EXPECT_TRUE(w.aidsPanel->isVisible());
+    EXPECT_TRUE(eventually([&] { return w.aidsPanel->width() == before + 90; }));
+
+    w.close();
+    open(r);
+    waitGenerated();
+    EXPECT_TRUE(eventually([&] { return w.aidsPanel->width() == before + 90; }));
 }
 
 } // namespace
