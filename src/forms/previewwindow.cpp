@@ -26,7 +26,6 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -85,10 +84,11 @@ bool isEscapeOverride(QEvent* e)
            static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape;
 }
 
-bool defaultPrint(const reportengine::Document& doc, QWidget* parent, int currentPage)
+bool defaultPrint(const reportengine::Document& doc, QWidget* parent, int currentPage,
+                  const QString& fileName)
 {
     const std::unique_ptr<reportengine::PrintTarget> target =
-        choosePrinter(parent, doc.documentName, doc.pageCount(), currentPage);
+        choosePrinter(parent, doc.documentName, doc.pageCount(), currentPage, fileName);
     if (!target) {
         return false;
     }
@@ -106,11 +106,7 @@ bool defaultPrint(const reportengine::Document& doc, QWidget* parent, int curren
 QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& fileName,
                        const QStringList& filters, const QStringList& suffixes, int* filterIndex)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) {
-        folder = QDir::homePath();
-    }
-    QFileDialog dialog(parent, caption, QDir(folder).filePath(fileName));
+    QFileDialog dialog(parent, caption, QDir(documentsFolder()).filePath(fileName));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
@@ -130,7 +126,8 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
 TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent)
 {
     printHandler = [this](const reportengine::Document& doc, QWidget* owner) {
-        return defaultPrint(doc, owner, ppViewer1->absolutePageNo());
+        return defaultPrint(doc, owner, ppViewer1->absolutePageNo(),
+                            fileName(QStringLiteral("pdf")));
     };
     setWindowTitle(QStringLiteral("Visualização"));
     QFont f(QStringLiteral("MS Sans Serif"));
@@ -519,8 +516,8 @@ void TCF_Preview7::generate()
 
 void TCF_Preview7::onPagesReady(int count)
 {
+    thumbnailModel_->pagesAdded(); // first: the first page's thumbnail is highlighted
     ppViewer1->pagesAdded();
-    thumbnailModel_->pagesAdded();
     ppViewer1->setStatus(QStringLiteral("Gerando página %1...").arg(count + 1));
 }
 
@@ -529,6 +526,7 @@ void TCF_Preview7::onGenerated(reportengine::Document::State state)
     using State = reportengine::Document::State;
     ppViewer1->pagesChanged();
     thumbnailModel_->pagesChanged();
+    followPage(ppViewer1->absolutePageNo());
     updateFileActions();
     if (state == State::Complete) {
         fillOutline();

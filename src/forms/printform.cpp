@@ -131,6 +131,7 @@ void TCF_Print_Form7::Preview(QObject*, reportengine::Report& Report)
     TCF_Preview7 preview;
     preview.dataTables = dataTables;
     preview.archiveTitle = archiveTitle ? archiveTitle() : windowTitle();
+    preview.proposedFileName = proposedFileName ? proposedFileName() : QString();
     preview.Execute(Report);
 }
 
@@ -219,7 +220,9 @@ TCF_Print_Form7::choosePrintTarget(const reportengine::Report& report)
         return printTarget();
     }
     // The dialog comes before the pages are made: it cannot bound the page range.
-    return choosePrinter(this, report.documentName, 0);
+    return choosePrinter(this, report.documentName, 0, 0,
+                         proposedFileName ? proposedFileName() + QStringLiteral(".pdf")
+                                          : QString());
 }
 
 void TCF_Print_Form7::ExecutaVisualiza(QObject* Sender)

@@ -86,6 +86,9 @@ public:
     std::function<QList<reportengine::DataTable>()> dataTables;
     // The title a saved or archived PDF carries; unset: the window's title.
     std::function<QString()> archiveTitle;
+    // The name, without extension, proposed for a file of the report (saved, exported, printed
+    // to a file); unset: the report's document name.
+    std::function<QString()> proposedFileName;
 
     // Where "&Imprime" sends the report: by default the printer chosen in the print dialog;
     // the headless tool gives a PDF file.

@@ -39,6 +39,14 @@ QString ReportParameterControls::documentTitle(const QString& report) const
              cxDateEditDataAbate->date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+QString ReportParameterControls::fileName(const QString& reportCode) const
+{
+    // Dashes in the date: a slash cannot be part of a file's name.
+    return QStringLiteral("%1 - Linha %2 - %3")
+        .arg(reportCode, DBLookupComboBoxLinha->currentData().toString(),
+             cxDateEditDataAbate->date().toString(QStringLiteral("dd-MM-yyyy")));
+}
+
 QString sqlPesquisaDestino(int key)
 {
     return QStringLiteral(
@@ -239,9 +247,9 @@ void ReportListSearches::camara()
 QVariantMap ReportListSearches::companyAndDate() const
 {
     const QDate date = date_.date();
-    return {{QStringLiteral("CODIGO_EMPRESA"),
-             lines_.value(QStringLiteral("codigo_empresa")).toInt()},
-            {QStringLiteral("DATA_ABATE"), date.isValid() ? QVariant(date) : QVariant()}};
+    return {
+        {QStringLiteral("CODIGO_EMPRESA"), lines_.value(QStringLiteral("codigo_empresa")).toInt()},
+        {QStringLiteral("DATA_ABATE"), date.isValid() ? QVariant(date) : QVariant()}};
 }
 
 void ReportListSearches::run(forms::SelectionList& list, int key, session::KeyListValues values,

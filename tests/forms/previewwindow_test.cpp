@@ -702,3 +702,149 @@ TEST_F(PreviewTest, escOnTheOpenZoomListClosesOnlyTheList)
 }
 
 } // namespace
+
+namespace
+{
+
+// Ctrl+F, then Enter, F3 and Shift+F3 go through the hits across the pages, each marked and
+// counted in the status line, round at either end with a note; a changed text drops the mark.
+TEST_F(PreviewTest, findingATextWithTheKeyboard)
+{
+    SmallReport r(60); // rows 1 to 60, 16 a page
+    r.report.preview = {true, true, true};
+    open(r);
+    waitGenerated();
+    // "5" is in rows 5, 15, 25, 35, 45 and 50 to 59, twice in 55.
+    QTest::keyClick(w.NumEdit1, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(w.edtLocalizar->hasFocus());
+    QTest::keyClicks(w.edtLocalizar, QStringLiteral("5"));
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString status;
+        int row; // whose number is marked
+        int page;
+    };
+    const QString fromStart = QStringLiteral(" (chegou ao fim do relatório; continua do início)");
+    const QString fromEnd = QStringLiteral(" (chegou ao início do relatório; continua do fim)");
+    const Step steps[] = {
+        {Qt::Key_Return, {}, "1 de 16", 5, 1},
+        {Qt::Key_F3, {}, "2 de 16", 15, 1},
+        {Qt::Key_F3, {}, "3 de 16", 25, 2},
+        {Qt::Key_F3, Qt::ShiftModifier, "2 de 16", 15, 1},
+        {Qt::Key_F3, Qt::ShiftModifier, "1 de 16", 5, 1},
+        {Qt::Key_F3, Qt::ShiftModifier, "16 de 16" + fromEnd, 59, 4},
+        {Qt::Key_F3, {}, "1 de 16" + fromStart, 5, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.status.toStdString());
+        QTest::keyClick(QApplication::focusWidget(), s.key, s.modifiers);
+        EXPECT_EQ(w.L_Status->text(), s.status);
+        EXPECT_EQ(w.ppViewer1->absolutePageNo(), s.page);
+        EXPECT_EQ(w.NumEdit1->value(), s.page);
+        ASSERT_EQ(w.ppViewer1->markPage(), s.page - 1);
+        // The mark lies on the row's number.
+        const QRectF mark = w.ppViewer1->markArea();
+        bool onTheRow = false;
+        for (const DrawOp* op : w.document().find(s.page - 1, QStringLiteral("n"))) {
+            onTheRow = onTheRow || (op->text == QString::number(s.row) &&
+                                    op->rect().intersects(mark) && op->rect().top() <= mark.top());
+        }
+        EXPECT_TRUE(onTheRow);
+    }
+    // Shown on the page as a translucent box: the number stays legible under it.
+    const QImage shown = w.ppViewer1->viewport()->grab().toImage();
+    const QRectF box = w.ppViewer1->viewportRect(w.ppViewer1->markArea());
+    const QColor inside =
+        shown.pixelColor((box.topLeft() + QPointF(1, 1)).toPoint() * shown.devicePixelRatio());
+    EXPECT_GT(inside.red(), inside.blue() + 40) << "tinted";
+
+    QTest::keyClicks(w.edtLocalizar, QStringLiteral("9"));
+    EXPECT_EQ(w.ppViewer1->markPage(), -1);
+    QTest::keyClick(w.edtLocalizar, Qt::Key_Return);
+    EXPECT_EQ(w.L_Status->text(), QStringLiteral("1 de 1"));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4);
+    w.edtLocalizar->selectAll();
+    QTest::keyClicks(w.edtLocalizar, QStringLiteral("boi"));
+    QTest::keyClick(w.edtLocalizar, Qt::Key_F3);
+    EXPECT_EQ(w.L_Status->text(), QStringLiteral("Texto não encontrado: \"boi\""));
+    EXPECT_EQ(w.ppViewer1->markPage(), -1);
+}
+
+// At any zoom the hit is scrolled into the view; one already in view stays where it is.
+TEST_F(PreviewTest, theHitIsScrolledIntoView)
+{
+    SmallReport r(60);
+    r.report.preview = {false, false, true};
+    open(r);
+    waitGenerated();
+    for (const QString& zoom :
+         {QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("Largura da Página")}) {
+        SCOPED_TRACE(zoom.toStdString());
+        chooseZoom(zoom);
+        w.ppViewer1->horizontalScrollBar()->setValue(w.ppViewer1->horizontalScrollBar()->maximum());
+        vbar()->setValue(0);
+        ASSERT_TRUE(w.findText(QStringLiteral("16"))); // the last row of page 1
+        const QRectF mark = w.ppViewer1->viewportRect(w.ppViewer1->markArea());
+        EXPECT_TRUE(QRectF(w.ppViewer1->viewport()->rect()).contains(mark));
+        const int v = vbar()->value();
+        w.edtLocalizar->clear();
+        ASSERT_TRUE(w.findText(QStringLiteral("15")));
+        EXPECT_TRUE(QRectF(w.ppViewer1->viewport()->rect())
+                        .contains(w.ppViewer1->viewportRect(w.ppViewer1->markArea())));
+        EXPECT_EQ(vbar()->value(), v) << "row 15 was in view already";
+        w.edtLocalizar->clear();
+    }
+}
+
+// Ctrl++ and Ctrl+- step through the zoom list's percentages, Ctrl+0 goes back to the page
+// width; the list shows each step.
+TEST_F(PreviewTest, ctrlPlusMinusAndZeroZoom)
+{
+    SmallReport r(60);
+    open(r);
+    waitGenerated();
+    chooseZoom(QStringLiteral("100%"));
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString item;
+    };
+    const Step steps[] = {
+        {Qt::Key_Plus, Qt::ControlModifier, "150%"},
+        {Qt::Key_Plus, Qt::ControlModifier, "150%"}, // the largest stays
+        {Qt::Key_Minus, Qt::ControlModifier, "100%"},
+        {Qt::Key_Minus, Qt::ControlModifier, "75%"},
+        {Qt::Key_Equal, Qt::ControlModifier, "100%"}, // Ctrl+= is Ctrl++ without Shift
+        {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "150%"},
+        {Qt::Key_0, Qt::ControlModifier, "Largura da Página"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.item.toStdString());
+        QTest::keyClick(w.NumEdit1, Qt::Key(s.key), s.modifiers);
+        EXPECT_EQ(w.AdrockComboBox1->currentText(), s.item);
+    }
+    EXPECT_EQ(w.ppViewer1->zoomSetting(), ReportViewer::ZoomSetting::PageWidth);
+    EXPECT_EQ(w.NumEdit1->value(), 1) << "no digit typed into the page box";
+    EXPECT_EQ(r.generations, 1);
+}
+
+// Whatever shows another page (the page box, the buttons, the keys), its thumbnail is the one
+// highlighted.
+TEST_F(PreviewTest, thumbnailOfThePageShownIsHighlighted)
+{
+    SmallReport r(60);
+    r.report.preview = {true, false, false};
+    open(r);
+    waitGenerated();
+    EXPECT_EQ(w.thumbnails->currentIndex().row(), 0);
+    goTo(QStringLiteral("3"));
+    EXPECT_EQ(w.thumbnails->currentIndex().row(), 2);
+    EXPECT_TRUE(w.thumbnails->selectionModel()->isSelected(w.thumbnails->currentIndex()));
+    w.SpeedButton6->click();
+    EXPECT_EQ(w.thumbnails->currentIndex().row(), 3);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(w.thumbnails->currentIndex().row(), 0);
+}
+
+} // namespace
