@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPageRanges>
 #include <QPrintDialog>
@@ -148,6 +149,27 @@ TEST(ChoosePrinter, offersThePageRangeAndNamesTheDocument)
         EXPECT_EQ(minPage, 1);
         EXPECT_EQ(maxPage, 7);
         EXPECT_EQ(docName, QStringLiteral("Report"));
+    }
+}
+
+// Printing to a file proposes the report's file name in the user's documents, not the folder
+// the program happens to run in.
+TEST(ChoosePrinter, printingToAFileStartsInTheDocumentsFolder)
+{
+    for (const QString& name : {QStringLiteral("R10 - Linha 2 - 17-12-2026.pdf"), QString()}) {
+        QString proposed;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no print dialog";
+                return;
+            }
+            proposed = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->text();
+            dialog->reject();
+        });
+        forms::choosePrinter(nullptr, QStringLiteral("Report"), 7, 0, name);
+        EXPECT_EQ(proposed, QDir(forms::documentsFolder())
+                                .filePath(name.isEmpty() ? QStringLiteral("Report.pdf") : name));
     }
 }
 
