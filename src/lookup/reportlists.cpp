@@ -47,6 +47,11 @@ QString ReportParameterControls::fileName(const QString& reportCode) const
              cxDateEditDataAbate->date().toString(QStringLiteral("dd-MM-yyyy")));
 }
 
+bool ReportParameterControls::dateAccepted() const
+{
+    return cxDateEditDataAbate->accepted(Label2->text());
+}
+
 QString sqlPesquisaDestino(int key)
 {
     return QStringLiteral(
@@ -215,8 +220,8 @@ ReportListSearches::ReportListSearches(QWidget* form, session::DbConnection& con
                                        const ReportParameterControls& controls,
                                        const session::DataSet& lines, Setup setup)
     : form_(form), connection_(connection), destinos_(*controls.destinos), lotes_(*controls.lotes),
-      camaras_(*controls.camaras), date_(*controls.cxDateEditDataAbate), lines_(lines),
-      setup_(std::move(setup))
+      camaras_(*controls.camaras), controls_(controls), date_(*controls.cxDateEditDataAbate),
+      lines_(lines), setup_(std::move(setup))
 {
     destinos_.search = [this] { destino(); };
     lotes_.search = [this] { lote(); };
@@ -230,6 +235,9 @@ void ReportListSearches::destino()
 
 void ReportListSearches::lote()
 {
+    if (!controls_.dateAccepted()) {
+        return;
+    }
     if (!date_.date().isValid()) {
         forms::MessageService::instance().warning(form_, kInformeData);
         return;
@@ -240,6 +248,9 @@ void ReportListSearches::lote()
 
 void ReportListSearches::camara()
 {
+    if (!controls_.dateAccepted()) {
+        return;
+    }
     run(camaras_, setup_.keyCamaras, session::KeyListValues::WholeNumbers, setup_.camara,
         companyAndDate());
 }

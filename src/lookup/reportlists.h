@@ -56,6 +56,9 @@ struct ReportParameterControls {
     QString documentTitle(const QString& report) const;
     // The name proposed for a file of the report: "<code> - Linha <line id> - dd-mm-yyyy".
     QString fileName(const QString& reportCode) const;
+    // False, the user told and the date field in focus, when the slaughter date holds no date
+    // that exists (31/02/2026): nothing may be asked of the database with it.
+    bool dateAccepted() const;
 };
 
 // The controls of a report parameter form, in a grid of right-aligned captions and controls.
@@ -131,6 +134,7 @@ private:
     forms::SelectionList& destinos_;
     forms::SelectionList& lotes_;
     forms::SelectionList& camaras_;
+    const ReportParameterControls& controls_;
     const forms::DateEdit& date_;
     const session::DataSet& lines_;
     Setup setup_;

@@ -136,6 +136,9 @@ void TF_RMapeamentoCamaraResfriamentoV6::buildFilters()
 forms::PrintOutcome TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
 {
     forms::TCF_Print_Form7::B_VisualizaClick(Sender);
+    if (!dateAccepted()) {
+        return forms::PrintOutcome::BadInput;
+    }
     if (!filtersAccepted([this] { buildFilters(); })) {
         return forms::PrintOutcome::BadInput;
     }

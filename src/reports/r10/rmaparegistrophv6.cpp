@@ -157,6 +157,9 @@ void TF_RMapaRegistroPHV6::buildFilters()
 forms::PrintOutcome TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender)
 {
     forms::TCF_Print_Form7::B_VisualizaClick(Sender);
+    if (!dateAccepted()) {
+        return forms::PrintOutcome::BadInput;
+    }
     if (!filtersAccepted([this] { buildFilters(); })) {
         return forms::PrintOutcome::BadInput;
     }

@@ -300,6 +300,35 @@ TEST_F(R10Form, OutlineHasANodePerChamberOpeningAndTheReasons)
     EXPECT_TRUE(atTheirHeadings);
 }
 
+// R10's date field refuses a date that does not exist as R08's does, before any statement:
+// no report, and the chamber key of the last run stays.
+TEST_F(R10Form, ImpossibleDatesAreRefusedBeforeAnyQuery)
+{
+    QTemporaryDir dir;
+    form->printTarget = [&dir] {
+        return std::make_unique<reportengine::PdfTarget>(dir.filePath("r10.pdf"));
+    };
+    for (QToolButton* button : {form->B_Visualiza, form->B_Imprime, form->lotes->button}) {
+        SCOPED_TRACE(button->text().toStdString());
+        session::SqlStatement(*library.DBXConnection(), "DELETE FROM VORLA.CLAUSULA_IN").exec();
+        writeKey(3, "UE");
+        form->destinos->memo->setPlainText("HL");
+        messages.messages.clear();
+        form->cxDateEditDataAbate->setFocus();
+        form->cxDateEditDataAbate->selectAll();
+        QTest::keyClicks(form->cxDateEditDataAbate, "31042026"); // April has 30 days
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(eventuallyEquals([&] { return messages.messages.size(); }, 1));
+        EXPECT_EQ(messages.messages[0].kind, Kind::Warning);
+        EXPECT_EQ(messages.messages[0].text,
+                  QStringLiteral("Data do Abate inválida: 31/04/2026. Informe uma data que "
+                                 "exista, no formato dd/mm/aaaa."));
+        EXPECT_TRUE(form->cxDateEditDataAbate->hasFocus());
+        EXPECT_EQ(key(3), QStringList{"UE"});
+        EXPECT_FALSE(QFile::exists(dir.filePath("r10.pdf")));
+    }
+}
+
 TEST_F(R10Form, EmptyResultShowsTheMessageAndNothingElse)
 {
     QTemporaryDir dir;
