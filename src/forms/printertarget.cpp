@@ -49,7 +49,7 @@ bool PrinterTarget::output(const reportengine::Document& doc, QString* error)
         return false;
     };
     if (!doc.isComplete()) {
-        return fail(QStringLiteral("The report is not complete; nothing was printed."));
+        return fail(QStringLiteral("O relatório ainda não está completo; nada foi impresso."));
     }
     printer_.setFullPage(true);
     printer_.setPageLayout(reportengine::pageLayoutFor(doc.pageSetup()));
@@ -75,11 +75,12 @@ bool PrinterTarget::output(const reportengine::Document& doc, QString* error)
     }
     // Checked before the printer starts: a started printer always gives out a page.
     if (pages.empty()) {
-        return fail(QStringLiteral("The pages chosen are not in the report; nothing was printed."));
+        return fail(
+            QStringLiteral("As páginas escolhidas não estão no relatório; nada foi impresso."));
     }
     QPainter painter;
     if (!painter.begin(&printer_)) {
-        return fail(QStringLiteral("The printer could not be started."));
+        return fail(QStringLiteral("Não foi possível iniciar a impressão."));
     }
     reportengine::PagePainter pagePainter(doc);
     for (size_t i = 0; i < pages.size(); ++i) {

@@ -124,6 +124,8 @@ TEST(PrinterTarget, incompleteDocumentIsNotPrinted)
     QString error;
     EXPECT_FALSE(target.output(doc, &error));
     EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("O relatório ainda não está completo")))
+        << error.toStdString();
 }
 
 // The dialog opens with the document's name and page range; a cancel gives no target.
@@ -299,7 +301,8 @@ TEST(PrinterTarget, noPageOfTheReportInTheChoicePrintsNothing)
         }
         QString error;
         EXPECT_FALSE(forms::PrinterTarget(printer, c.current).output(doc, &error)) << c.from;
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(error, QStringLiteral(
+                             "As páginas escolhidas não estão no relatório; nada foi impresso."));
         EXPECT_FALSE(QFile::exists(path)) << c.from;
     }
 }

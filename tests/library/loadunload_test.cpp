@@ -139,7 +139,7 @@ TEST(LoadUnload, NullSettingsPointerIsAnError)
     auto lastError = reinterpret_cast<rastro_last_error_fn>(dlsym(h, "rastro_last_error"));
     auto libExit = reinterpret_cast<rastro_LibExit_fn>(dlsym(h, "LibExit"));
     dbSyncXE(0, 0, nullptr);
-    EXPECT_NE(std::string(lastError()).find("settings text is missing"), std::string::npos)
+    EXPECT_NE(std::string(lastError()).find("falta o texto de configuração"), std::string::npos)
         << lastError();
     libExit();
     EXPECT_STREQ(lastError(), "");
@@ -149,7 +149,8 @@ TEST(LoadUnload, NullSettingsPointerIsAnError)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // Runs script on the modal window the next export call opens.
 void whenModal(std::function<void(QWidget*)> script)
@@ -243,7 +244,7 @@ QWidget* visibleWindow(const QString& title)
     return nullptr;
 }
 
-const char kRefused[] = "call LibExit again";
+const char kRefused[] = "chame LibExit de novo";
 
 class LibExitDuringADialog : public ::testing::Test
 {
@@ -371,7 +372,7 @@ TEST(LoadUnload, NestedCallLeavesTheOuterCallsOutcomeAlone)
         form->close();
     });
     EXPECT_EQ(lib.report(false, true), "") << "the report itself succeeded";
-    EXPECT_NE(nested.find("settings text is missing"), std::string::npos) << nested;
+    EXPECT_NE(nested.find("falta o texto de configuração"), std::string::npos) << nested;
     dlclose(h);
     EXPECT_EQ(lib.libExit(), "");
     ASSERT_TRUE(lib.unload()) << lib.error();
