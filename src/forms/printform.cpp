@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -146,6 +147,21 @@ void TCF_Print_Form7::showEvent(QShowEvent* event)
             } catch (...) {
                 openFailure_ = std::current_exception();
                 throw;
+            }
+        });
+    }
+}
+
+void TCF_Print_Form7::changeEvent(QEvent* event)
+{
+    TCF_Global_Form7::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        // After the change has been delivered: the window system may still be minimising.
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized()) {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                raise();
+                activateWindow();
             }
         });
     }
