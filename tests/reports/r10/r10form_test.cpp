@@ -56,6 +56,7 @@ TEST_F(R10Form, CaptionSizeAndDefaults)
 {
     EXPECT_EQ(form->windowTitle(), QString("R10 - Registro de pH em Meias Carcaças"));
     EXPECT_EQ(form->size(), QSize(560, 502)); // tool-bar strip included
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(form->cxDateEditDataAbate->width(), 140);
     EXPECT_EQ(form->rgSituacao->title(), QString("Situação"));
     EXPECT_EQ(form->rgSituacao->size(), QSize(204, 81));
