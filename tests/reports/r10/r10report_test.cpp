@@ -423,28 +423,20 @@ TEST_F(R10ReportFixture, LotGridWrapsPastSevenLotsAndTheStatusCellGrowsWithItsTe
 namespace
 {
 
-// The small plant with reason "codes" at the pH point that are blanks and control characters
-// only (side A of animal 2), beside a real code (side B of animal 1).
-class R10BlankCodes : public R10ReportTest
+// The small plant above with reason "codes" at the pH point that are blanks and control
+// characters only (side A of animal 2), beside a real code (side B of animal 1).
+class R10BlankCodes : public R10ReportFixture
 {
 protected:
     QByteArray settings() override
     {
-        QStringList rows = testsupport::smallPlant();
-        rows << "INSERT INTO VORLA_PEC.HISTORICO_ANOMALIA (ID_HISTORICO_ANOMALIA, "
-                "ID_REGISTRO_ABATE, PONTO_CONTROLE, RESULTADO_CLASSIFICACAO, BANDA, "
-                "CODIGO_MOTIVO) VALUES (30, 2, 'PH', 'NR', 'A', ' ' || char(9) || ' ' || "
-                "char(13)), (31, 1, 'PH', 'NR', 'B', 15)";
-        fixture.load(rows);
-        return fixture.settings();
+        const QByteArray settings = R10ReportFixture::settings();
+        fixture.load({"INSERT INTO VORLA_PEC.HISTORICO_ANOMALIA (ID_HISTORICO_ANOMALIA, "
+                      "ID_REGISTRO_ABATE, PONTO_CONTROLE, RESULTADO_CLASSIFICACAO, BANDA, "
+                      "CODIGO_MOTIVO) VALUES (30, 2, 'PH', 'NR', 'A', ' ' || char(9) || ' ' || "
+                      "char(13)), (31, 1, 'PH', 'NR', 'B', 15)"});
+        return settings;
     }
-    void SetUp() override
-    {
-        R10ReportTest::SetUp();
-        state.filtros.idLinhaProducao = 10;
-        state.filtros.dataAbate = QDate(2026, 12, 15);
-    }
-    testsupport::ErpFixture fixture;
 };
 
 // Codes are what is left after blanks and control characters: a text of those alone is no
