@@ -8,6 +8,11 @@
 namespace forms
 {
 
+namespace
+{
+constexpr int kUnitsPerMm = 10;
+}
+
 QImage PageImageCache::image(const reportengine::Document& doc, int page, double pixelsPerMm,
                              double devicePixelRatio)
 {
@@ -21,14 +26,18 @@ QImage PageImageCache::image(const reportengine::Document& doc, int page, double
     const double devicePerMm = pixelsPerMm * ratio;
     QImage img(qMax(1, qRound(paper.width() * devicePerMm)),
                qMax(1, qRound(paper.height() * devicePerMm)), QImage::Format_ARGB32_Premultiplied);
-    // The painter then works in logical pixels and the page lays out as at ratio 1.
+    // The painter then works in logical pixels, as the viewer lays out the page.
     img.setDevicePixelRatio(ratio);
-    const int dotsPerMeter = qRound(devicePerMm * 1000);
-    img.setDotsPerMeterX(dotsPerMeter);
-    img.setDotsPerMeterY(dotsPerMeter);
+    // The page painter takes its scale from the device's resolution, which an image keeps in
+    // whole dots per inch: a zoom's own resolution would be rounded (0.45 px/mm is 11.43 dpi)
+    // and the page drawn too small. An exact 254 dpi (ten units to the millimetre) scaled to
+    // the zoom keeps every mark where it belongs.
+    img.setDotsPerMeterX(kUnitsPerMm * 1000);
+    img.setDotsPerMeterY(kUnitsPerMm * 1000);
     img.fill(Qt::white);
     {
         QPainter p(&img);
+        p.scale(pixelsPerMm / kUnitsPerMm, pixelsPerMm / kUnitsPerMm);
         reportengine::PagePainter(doc).paintPage(page, p);
     }
     const int costKb = int(img.sizeInBytes() / 1024) + 1;

@@ -3,6 +3,7 @@
 #include "forms/messages.h"
 #include "forms/messageservice.h"
 #include "forms/numedit.h"
+#include "forms/previewsearch.h"
 #include "forms/printertarget.h"
 #include "forms/reportviewer.h"
 #include "forms/thumbnailmodel.h"
@@ -11,6 +12,7 @@
 #include "reportengine/pdftarget.h"
 #include "reportengine/report.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -23,7 +25,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QScrollBar>
-#include <QStandardPaths>
+#include <QSplitter>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -76,10 +78,17 @@ QFrame* loweredPanel(QWidget* parent, int width, const QString& caption, QHBoxLa
     return panel;
 }
 
-bool defaultPrint(const reportengine::Document& doc, QWidget* parent, int currentPage)
+bool isEscapeOverride(QEvent* e)
+{
+    return e->type() == QEvent::ShortcutOverride &&
+           static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape;
+}
+
+bool defaultPrint(const reportengine::Document& doc, QWidget* parent, int currentPage,
+                  const QString& fileName)
 {
     const std::unique_ptr<reportengine::PrintTarget> target =
-        choosePrinter(parent, doc.documentName, doc.pageCount(), currentPage);
+        choosePrinter(parent, doc.documentName, doc.pageCount(), currentPage, fileName);
     if (!target) {
         return false;
     }
@@ -97,11 +106,7 @@ bool defaultPrint(const reportengine::Document& doc, QWidget* parent, int curren
 QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& fileName,
                        const QStringList& filters, const QStringList& suffixes, int* filterIndex)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QDir(folder).exists()) {
-        folder = QDir::homePath();
-    }
-    QFileDialog dialog(parent, caption, QDir(folder).filePath(fileName));
+    QFileDialog dialog(parent, caption, QDir(documentsFolder()).filePath(fileName));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
@@ -121,7 +126,8 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
 TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent)
 {
     printHandler = [this](const reportengine::Document& doc, QWidget* owner) {
-        return defaultPrint(doc, owner, ppViewer1->absolutePageNo());
+        return defaultPrint(doc, owner, ppViewer1->absolutePageNo(),
+                            fileName(QStringLiteral("pdf")));
     };
     setWindowTitle(QStringLiteral("Visualização"));
     QFont f(QStringLiteral("MS Sans Serif"));
@@ -139,17 +145,10 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent)
     buildToolBar(bar);
     layout->addWidget(bar);
 
-    auto* middle = new QHBoxLayout;
-    middle->setSpacing(0);
     buildAids();
-    auto* aids = new QVBoxLayout;
-    aids->addWidget(outline);
-    aids->addWidget(thumbnails);
-    aids->addWidget(edtLocalizar);
-    middle->addLayout(aids);
     ppViewer1 = new ReportViewer(this);
-    middle->addWidget(ppViewer1, 1);
-    layout->addLayout(middle, 1);
+    buildSidePanel(ppViewer1);
+    layout->addWidget(splitter, 1);
 
     auto* panel1 = new QFrame(this);
     panel1->setFixedHeight(15);
@@ -165,6 +164,7 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent)
     connect(ppViewer1, &ReportViewer::pageChanged, this, [this](int page) {
         NumEdit1->setValue(page);
         updatePageStatus();
+        followPage(page);
     });
     connect(ppViewer1, &ReportViewer::statusChanged, L_Status, &QLabel::setText);
     ppViewer1->setZoomSteps({10, 25, 50, 75, 100, 150});
@@ -175,12 +175,23 @@ TCF_Preview7::TCF_Preview7(QWidget* parent) : QDialog(parent)
             AdrockComboBox1->findText(QStringLiteral("%1%").arg(percent)));
     });
     connect(&generator_, &reportengine::Generator::pagesReady, this, &TCF_Preview7::onPagesReady);
+    search_ = new PreviewSearch(edtLocalizar, ppViewer1, this);
+    buildViewerActions();
     NumEdit1->installEventFilter(this);
+    AdrockComboBox1->view()->installEventFilter(this);
     setTabOrder(NumEdit1, AdrockComboBox1);
     setTabOrder(AdrockComboBox1, edtLocalizar);
+    setTabOrder(edtLocalizar, outline);
 }
 
-TCF_Preview7::~TCF_Preview7() = default;
+TCF_Preview7::~TCF_Preview7()
+{
+    // The dialog hides after the pages are gone: leaving the page box then must find no page.
+    disconnect(NumEdit1, nullptr, this, nullptr);
+    search_->setDocument(nullptr);
+    ppViewer1->setDocument(nullptr);
+    thumbnailModel_->setDocument(nullptr);
+}
 
 void TCF_Preview7::buildToolBar(QWidget* bar)
 {
@@ -295,29 +306,153 @@ void TCF_Preview7::buildAids()
 {
     outline = new QTreeWidget(this);
     outline->setHeaderHidden(true);
-    outline->setFocusPolicy(Qt::NoFocus);
-    outline->setMaximumWidth(200);
-    connect(outline, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        ppViewer1->gotoPage(item->data(0, Qt::UserRole).toInt() + 1);
-    });
+    // Reached with Tab; the window's first focus still goes to the page box (FormShow).
+    outline->setFocusPolicy(Qt::StrongFocus);
+    auto showNode = [this](QTreeWidgetItem* item) {
+        if (item) {
+            ppViewer1->gotoPage(item->data(0, Qt::UserRole).toInt() + 1);
+        }
+    };
+    connect(outline, &QTreeWidget::itemClicked, this, showNode);
+    // The arrow keys walk the nodes, each showing its page.
+    connect(outline, &QTreeWidget::currentItemChanged, this, showNode);
     thumbnailModel_ = new ThumbnailModel(this);
     thumbnails = new QListView(this);
     thumbnails->setModel(thumbnailModel_);
     thumbnails->setFocusPolicy(Qt::NoFocus);
     thumbnails->setIconSize(QSize(140, 100));
-    thumbnails->setMaximumWidth(200);
     thumbnails->setUniformItemSizes(true);
+    thumbnails->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(thumbnails, &QListView::clicked, this,
             [this](const QModelIndex& index) { ppViewer1->gotoPage(index.row() + 1); });
     edtLocalizar = new QLineEdit(this);
-    edtLocalizar->setPlaceholderText(QStringLiteral("Localizar"));
-    edtLocalizar->setFocusPolicy(Qt::ClickFocus); // the first focus belongs to the page box
-    edtLocalizar->setMaximumWidth(200);
-    connect(edtLocalizar, &QLineEdit::returnPressed, this, [this] {
-        if (!findText(edtLocalizar->text())) {
-            ppViewer1->setStatus(QStringLiteral("Texto não encontrado"));
+    edtLocalizar->setPlaceholderText(QStringLiteral("Localizar (Ctrl+F)"));
+    edtLocalizar->setToolTip(
+        QStringLiteral("Localizar um texto no relatório: Enter ou F3 vai à próxima ocorrência, "
+                       "Shift+F3 à anterior"));
+    edtLocalizar->setClearButtonEnabled(true);
+}
+
+// The aids beside the viewer, in a splitter: the user drags their width, which the window
+// keeps while it is open, also while the panel is hidden.
+void TCF_Preview7::buildSidePanel(QWidget* viewer)
+{
+    splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setChildrenCollapsible(false);
+    aidsPanel = new QWidget(splitter);
+    auto* aids = new QVBoxLayout(aidsPanel);
+    aids->setContentsMargins(2, 2, 0, 2);
+    aids->setSpacing(2);
+    aids->addWidget(edtLocalizar);
+    aids->addWidget(outline, 1);
+    aids->addWidget(thumbnails, 1);
+    aidsPanel->setMinimumWidth(120);
+    splitter->addWidget(aidsPanel);
+    splitter->addWidget(viewer);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({panelWidth_, 10000});
+    connect(splitter, &QSplitter::splitterMoved, this,
+            [this] { panelWidth_ = splitter->sizes().value(0, panelWidth_); });
+}
+
+// Keyboard commands of the viewer that the tool bar does not show: the side panel, the search
+// and zoom steps.
+void TCF_Preview7::buildViewerActions()
+{
+    auto action = [this](const QString& text, const QList<QKeySequence>& keys, auto slot) {
+        auto* a = new QAction(text, this);
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    PainelLateral1 = action(QStringLiteral("Painel lateral"), {QKeySequence(Qt::Key_F9)},
+                            [this] { setSidePanelVisible(!aidsPanel->isVisible()); });
+    PainelLateral1->setCheckable(true);
+    PainelLateral1->setChecked(true);
+    Localizar1 = action(QStringLiteral("Localizar..."), {QKeySequence(Qt::CTRL | Qt::Key_F)},
+                        [this] { search_->focusBox(); });
+    LocalizarProximo1 = action(QStringLiteral("Localizar próxima"), {QKeySequence(Qt::Key_F3)},
+                               [this] { search_->next(); });
+    LocalizarAnterior1 =
+        action(QStringLiteral("Localizar anterior"), {QKeySequence(Qt::SHIFT | Qt::Key_F3)},
+               [this] { search_->previous(); });
+    // Ctrl++ is Ctrl+= without Shift on many keyboards, and comes from the keypad too.
+    AumentarZoom1 =
+        action(QStringLiteral("Aumentar zoom"),
+               {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+               [this] { stepZoom(1); });
+    ReduzirZoom1 = action(QStringLiteral("Reduzir zoom"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+                          [this] { stepZoom(-1); });
+    LarguraPagina1 =
+        action(QStringLiteral("Largura da página"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, [this] {
+            AdrockComboBox1->setCurrentIndex(0);
+            AdrockComboBox1Change(0);
+        });
+    PopupMenu1->addSeparator();
+    for (QAction* a : {Localizar1, LocalizarProximo1, LocalizarAnterior1}) {
+        PopupMenu1->addAction(a);
+    }
+    PopupMenu1->addSeparator();
+    for (QAction* a : {AumentarZoom1, ReduzirZoom1, LarguraPagina1, PainelLateral1}) {
+        PopupMenu1->addAction(a);
+    }
+}
+
+void TCF_Preview7::setSidePanelVisible(bool visible)
+{
+    PainelLateral1->setChecked(visible);
+    if (visible == aidsPanel->isVisible()) {
+        return;
+    }
+    if (!visible) {
+        panelWidth_ = splitter->sizes().value(0, panelWidth_);
+        const bool hadFocus = aidsPanel->isAncestorOf(QApplication::focusWidget());
+        aidsPanel->hide();
+        if (hadFocus) {
+            NumEdit1->setFocus(Qt::OtherFocusReason);
         }
-    });
+        return;
+    }
+    aidsPanel->show();
+    const int total = splitter->sizes().value(0) + splitter->sizes().value(1);
+    splitter->setSizes({panelWidth_, qMax(0, total - panelWidth_)});
+}
+
+// The aids the report asks for; the side panel shows when it holds any of them.
+void TCF_Preview7::showAids()
+{
+    const reportengine::PreviewOptions aids =
+        report_ ? report_->preview : reportengine::PreviewOptions{};
+    thumbnails->setVisible(aids.thumbnails);
+    outline->setVisible(aids.outline);
+    edtLocalizar->setVisible(aids.textSearch);
+    for (QAction* a : {Localizar1, LocalizarProximo1, LocalizarAnterior1}) {
+        a->setVisible(aids.textSearch);
+    }
+    const bool any = aids.thumbnails || aids.outline || aids.textSearch;
+    PainelLateral1->setVisible(any);
+    setSidePanelVisible(any && PainelLateral1->isChecked());
+}
+
+// The thumbnail of the page shown is the one highlighted, and in view.
+void TCF_Preview7::followPage(int page)
+{
+    const QModelIndex index = thumbnailModel_->index(page - 1);
+    if (!index.isValid()) {
+        return;
+    }
+    thumbnails->setCurrentIndex(index);
+    thumbnails->scrollTo(index);
+}
+
+// Ctrl++ and Ctrl+-: the next larger or smaller percentage of the zoom list, as Ctrl+wheel
+// over the middle of the view.
+void TCF_Preview7::stepZoom(int steps)
+{
+    ppViewer1->zoomBy(steps, ppViewer1->viewport()->rect().center());
 }
 
 void TCF_Preview7::Execute(reportengine::Report& report)
@@ -340,17 +475,14 @@ void TCF_Preview7::FormShow()
     // A new showing starts from nothing: the pages of an earlier one are gone.
     ppViewer1->setDocument(nullptr);
     thumbnailModel_->setDocument(nullptr);
+    search_->setDocument(nullptr);
     outline->clear();
     doc_.clear(reportengine::PageSetup());
     {
         const QSignalBlocker block(AdrockComboBox1);
         AdrockComboBox1->setCurrentIndex(0); // the viewer already fits the page width
     }
-    const reportengine::PreviewOptions aids =
-        report_ ? report_->preview : reportengine::PreviewOptions{};
-    thumbnails->setVisible(aids.thumbnails);
-    outline->setVisible(aids.outline);
-    edtLocalizar->setVisible(aids.textSearch);
+    showAids();
     B_ExportarDados->setVisible(bool(dataTables));
     ExportarDados1->setVisible(bool(dataTables));
     updateFileActions();
@@ -376,8 +508,7 @@ void TCF_Preview7::generate()
     thumbnailModel_->setDevicePixelRatio(thumbnails->devicePixelRatioF());
     thumbnailModel_->setDocument(&doc_);
     outline->clear();
-    findPage_ = 0;
-    findOp_ = -1;
+    search_->setDocument(&doc_);
     ppViewer1->setStatus(QStringLiteral("Gerando relatório..."));
     generator_.setYieldBetweenPages(true);
     onGenerated(generator_.generate(*report_, doc_));
@@ -385,8 +516,8 @@ void TCF_Preview7::generate()
 
 void TCF_Preview7::onPagesReady(int count)
 {
+    thumbnailModel_->pagesAdded(); // first: the first page's thumbnail is highlighted
     ppViewer1->pagesAdded();
-    thumbnailModel_->pagesAdded();
     ppViewer1->setStatus(QStringLiteral("Gerando página %1...").arg(count + 1));
 }
 
@@ -395,6 +526,7 @@ void TCF_Preview7::onGenerated(reportengine::Document::State state)
     using State = reportengine::Document::State;
     ppViewer1->pagesChanged();
     thumbnailModel_->pagesChanged();
+    followPage(ppViewer1->absolutePageNo());
     updateFileActions();
     if (state == State::Complete) {
         fillOutline();
@@ -424,27 +556,22 @@ void TCF_Preview7::updatePageStatus()
 
 void TCF_Preview7::fillOutline()
 {
+    const QSignalBlocker block(outline); // filling it shows no page
     outline->clear();
-    QTreeWidgetItem* group = nullptr;
-    QList<QTreeWidgetItem*> waiting; // pages that begin before their first group starts
+    // A node hangs under the last node of the level above it.
+    QList<QTreeWidgetItem*> parents;
     for (const reportengine::OutlineEntry& entry : doc_.outline()) {
         auto* item = new QTreeWidgetItem(QStringList{entry.text});
         item->setData(0, Qt::UserRole, entry.page);
-        if (entry.level == 0) {
+        item->setToolTip(0, QStringLiteral("%1 - página %2").arg(entry.text).arg(entry.page + 1));
+        const int level = qBound(0, entry.level, int(parents.size()));
+        parents.resize(level);
+        if (level == 0) {
             outline->addTopLevelItem(item);
-            group = item;
-            for (QTreeWidgetItem* page : waiting) {
-                group->addChild(page);
-            }
-            waiting.clear();
-        } else if (group) {
-            group->addChild(item);
         } else {
-            waiting.append(item);
+            parents.last()->addChild(item);
         }
-    }
-    for (QTreeWidgetItem* page : waiting) {
-        outline->addTopLevelItem(page);
+        parents.append(item);
     }
 }
 
@@ -464,6 +591,13 @@ void TCF_Preview7::NumEdit1Exit()
 
 bool TCF_Preview7::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == AdrockComboBox1->view() && AdrockComboBox1->view()->isVisible() &&
+        isEscapeOverride(e)) {
+        // Esc in the open zoom list is the list's own key (it closes the list): "Sair" must
+        // not take it as its shortcut and close the window.
+        e->accept();
+        return true;
+    }
     if (watched == NumEdit1) {
         if (e->type() == QEvent::ShortcutOverride) {
             auto* ke = static_cast<QKeyEvent*>(e);
@@ -584,7 +718,7 @@ void TCF_Preview7::B_SalvarPdfClick()
                               QStringLiteral("PDF/A-1b para arquivo (*.pdf)")};
     int filter = 0;
     const QString path =
-        chooseSaveFile(this, QStringLiteral("Salvar PDF"), QStringLiteral("Report.pdf"), filters,
+        chooseSaveFile(this, QStringLiteral("Salvar PDF"), fileName(QStringLiteral("pdf")), filters,
                        {QStringLiteral("pdf"), QStringLiteral("pdf")}, &filter);
     if (path.isEmpty()) {
         return;
@@ -614,7 +748,7 @@ void TCF_Preview7::B_ExportarDadosClick()
                               QStringLiteral("CSV separado por ponto e vírgula (*.csv)")};
     int filter = 0;
     const QString path =
-        chooseSaveFile(this, QStringLiteral("Exportar dados"), QStringLiteral("Report.xlsx"),
+        chooseSaveFile(this, QStringLiteral("Exportar dados"), fileName(QStringLiteral("xlsx")),
                        filters, {QStringLiteral("xlsx"), QStringLiteral("csv")}, &filter);
     if (path.isEmpty()) {
         return;
@@ -641,27 +775,25 @@ void TCF_Preview7::B_ExportarDadosClick()
     });
 }
 
+// The name proposed for a file of the report, with suffix.
+QString TCF_Preview7::fileName(const QString& suffix) const
+{
+    QString base = proposedFileName.isEmpty() ? doc_.documentName : proposedFileName;
+    // It comes from the report's data: it names a file in the folder shown, never another
+    // folder.
+    base.replace(QLatin1Char('/'), QLatin1Char('-')).replace(QLatin1Char('\\'), QLatin1Char('-'));
+    if (base.trimmed().isEmpty()) {
+        base = QStringLiteral("Relatório");
+    }
+    return base + QLatin1Char('.') + suffix;
+}
+
 bool TCF_Preview7::findText(const QString& text)
 {
-    if (text.isEmpty() || !doc_.isComplete()) {
-        return false;
+    if (edtLocalizar->text() != text) {
+        edtLocalizar->setText(text);
     }
-    const int pages = doc_.pageCount();
-    for (int n = 0; n <= pages; ++n) {
-        const int page = (findPage_ + n) % qMax(1, pages);
-        const auto& ops = doc_.page(page).ops;
-        const int from = n == 0 ? findOp_ + 1 : 0;
-        for (int i = from; i < int(ops.size()); ++i) {
-            if (ops[size_t(i)].kind == reportengine::OpKind::Text &&
-                ops[size_t(i)].text.contains(text, Qt::CaseInsensitive)) {
-                findPage_ = page;
-                findOp_ = i;
-                ppViewer1->gotoPage(page + 1);
-                return true;
-            }
-        }
-    }
-    return false;
+    return search_->next();
 }
 
 void TCF_Preview7::done(int result)

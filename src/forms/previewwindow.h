@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
+class QSplitter;
 class QToolButton;
 class QTreeWidget;
 
@@ -29,6 +30,7 @@ class Report;
 namespace forms
 {
 
+class PreviewSearch;
 class ReportViewer;
 class TNumEdit;
 class ThumbnailModel;
@@ -55,6 +57,9 @@ public:
     std::function<QList<reportengine::DataTable>()> dataTables;
     // The title a saved PDF carries (the report, its line and date); empty: the document's name.
     QString archiveTitle;
+    // The name, without extension, that "Salvar" and "Exportar" propose ("R08 - Linha 1 -
+    // 17-12-2026"); empty: the document's name.
+    QString proposedFileName;
 
     bool Executed = false;
     const reportengine::Document& document() const { return doc_; }
@@ -84,14 +89,26 @@ public:
     QAction* Irparapgina1;
     QAction* Zoom1;
     QAction* Sair1;
-    // Preview aids, each present when the report's settings ask for it.
+    // Preview aids, each present when the report's settings ask for it, in a side panel
+    // beside the viewer that can be resized (its width kept while the window is open) and
+    // hidden.
     QListView* thumbnails = nullptr;
     QTreeWidget* outline = nullptr;
     QLineEdit* edtLocalizar = nullptr;
+    QSplitter* splitter = nullptr;
+    QWidget* aidsPanel = nullptr;
+    QAction* PainelLateral1 = nullptr; // F9: shows or hides the side panel
+    QAction* Localizar1 = nullptr;     // Ctrl+F
+    QAction* LocalizarProximo1 = nullptr;
+    QAction* LocalizarAnterior1 = nullptr;
+    QAction* AumentarZoom1 = nullptr;  // Ctrl++
+    QAction* ReduzirZoom1 = nullptr;   // Ctrl+-
+    QAction* LarguraPagina1 = nullptr; // Ctrl+0
 
-    // Finds the next drawing of `text` (case-insensitive) after the current find; shows its
-    // page. False when there is none.
+    // Finds the next occurrence of `text` (case-insensitive) after the current one, marks it
+    // and shows it. False when there is none.
     bool findText(const QString& text);
+    PreviewSearch& search() { return *search_; }
 
 public slots:
     void done(int result) override;
@@ -118,14 +135,21 @@ private:
     void onGenerated(reportengine::Document::State state);
     void fillOutline();
     void updatePageStatus();
+    void buildSidePanel(QWidget* viewer);
+    void buildViewerActions();
+    void setSidePanelVisible(bool visible);
+    void showAids();
+    void followPage(int page);
+    void stepZoom(int steps);
+    QString fileName(const QString& suffix) const;
 
     reportengine::Report* report_ = nullptr;
     reportengine::Document doc_;
     reportengine::Generator generator_;
     ThumbnailModel* thumbnailModel_ = nullptr;
     bool printPending_ = false;
-    int findPage_ = 0;
-    int findOp_ = -1;
+    PreviewSearch* search_ = nullptr;
+    int panelWidth_ = 220; // the side panel's width, kept while it is hidden
 };
 
 } // namespace forms

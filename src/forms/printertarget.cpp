@@ -4,10 +4,13 @@
 #include "reportengine/pagelayout.h"
 #include "reportengine/pagepainter.h"
 
+#include <QDir>
+#include <QLineEdit>
 #include <QPageRanges>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 
 #include <vector>
 
@@ -46,7 +49,7 @@ bool PrinterTarget::output(const reportengine::Document& doc, QString* error)
         return false;
     };
     if (!doc.isComplete()) {
-        return fail(QStringLiteral("The report is not complete; nothing was printed."));
+        return fail(QStringLiteral("O relatório ainda não está completo; nada foi impresso."));
     }
     printer_.setFullPage(true);
     printer_.setPageLayout(reportengine::pageLayoutFor(doc.pageSetup()));
@@ -72,11 +75,12 @@ bool PrinterTarget::output(const reportengine::Document& doc, QString* error)
     }
     // Checked before the printer starts: a started printer always gives out a page.
     if (pages.empty()) {
-        return fail(QStringLiteral("The pages chosen are not in the report; nothing was printed."));
+        return fail(
+            QStringLiteral("As páginas escolhidas não estão no relatório; nada foi impresso."));
     }
     QPainter painter;
     if (!painter.begin(&printer_)) {
-        return fail(QStringLiteral("The printer could not be started."));
+        return fail(QStringLiteral("Não foi possível iniciar a impressão."));
     }
     reportengine::PagePainter pagePainter(doc);
     for (size_t i = 0; i < pages.size(); ++i) {
@@ -89,12 +93,26 @@ bool PrinterTarget::output(const reportengine::Document& doc, QString* error)
     return true;
 }
 
-std::unique_ptr<reportengine::PrintTarget>
-choosePrinter(QWidget* parent, const QString& documentName, int pageCount, int currentPage)
+QString documentsFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QDir::homePath();
+}
+
+std::unique_ptr<reportengine::PrintTarget> choosePrinter(QWidget* parent,
+                                                         const QString& documentName, int pageCount,
+                                                         int currentPage, const QString& fileName)
 {
     auto chosen = std::make_unique<ChosenPrinter>(currentPage);
     chosen->printer().setDocName(documentName);
     QPrintDialog dialog(&chosen->printer(), parent);
+    // The dialog would propose the current folder; the file the printer writes when the user
+    // picks printing to a file is only read back when the dialog is accepted.
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+        file->setText(
+            QDir(documentsFolder())
+                .filePath(fileName.isEmpty() ? documentName + QStringLiteral(".pdf") : fileName));
+    }
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, currentPage > 0);
     if (pageCount > 0) {

@@ -33,8 +33,15 @@ private:
 // Opens the print dialog for a document of pageCount pages (0 while the pages are not made
 // yet: any range may be asked for) and returns the printer the user chose as a target that
 // owns it; null when the user cancels. With a currentPage (1-based) the dialog offers to
-// print only that page as well as a page range.
-std::unique_ptr<reportengine::PrintTarget>
-choosePrinter(QWidget* parent, const QString& documentName, int pageCount, int currentPage = 0);
+// print only that page as well as a page range. Printing to a file proposes fileName (the
+// document's name when empty) in the user's documents folder.
+std::unique_ptr<reportengine::PrintTarget> choosePrinter(QWidget* parent,
+                                                         const QString& documentName, int pageCount,
+                                                         int currentPage = 0,
+                                                         const QString& fileName = {});
+
+// The user's documents folder, or the home folder when there is none: where saving, exporting
+// and printing to a file start.
+QString documentsFolder();
 
 } // namespace forms

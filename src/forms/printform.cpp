@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -131,6 +132,7 @@ void TCF_Print_Form7::Preview(QObject*, reportengine::Report& Report)
     TCF_Preview7 preview;
     preview.dataTables = dataTables;
     preview.archiveTitle = archiveTitle ? archiveTitle() : windowTitle();
+    preview.proposedFileName = proposedFileName ? proposedFileName() : QString();
     preview.Execute(Report);
 }
 
@@ -145,6 +147,21 @@ void TCF_Print_Form7::showEvent(QShowEvent* event)
             } catch (...) {
                 openFailure_ = std::current_exception();
                 throw;
+            }
+        });
+    }
+}
+
+void TCF_Print_Form7::changeEvent(QEvent* event)
+{
+    TCF_Global_Form7::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        // After the change has been delivered: the window system may still be minimising.
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized()) {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                raise();
+                activateWindow();
             }
         });
     }
@@ -219,7 +236,9 @@ TCF_Print_Form7::choosePrintTarget(const reportengine::Report& report)
         return printTarget();
     }
     // The dialog comes before the pages are made: it cannot bound the page range.
-    return choosePrinter(this, report.documentName, 0);
+    return choosePrinter(this, report.documentName, 0, 0,
+                         proposedFileName ? proposedFileName() + QStringLiteral(".pdf")
+                                          : QString());
 }
 
 void TCF_Print_Form7::ExecutaVisualiza(QObject* Sender)

@@ -86,6 +86,9 @@ public:
     std::function<QList<reportengine::DataTable>()> dataTables;
     // The title a saved or archived PDF carries; unset: the window's title.
     std::function<QString()> archiveTitle;
+    // The name, without extension, proposed for a file of the report (saved, exported, printed
+    // to a file); unset: the report's document name.
+    std::function<QString()> proposedFileName;
 
     // Where "&Imprime" sends the report: by default the printer chosen in the print dialog;
     // the headless tool gives a PDF file.
@@ -95,6 +98,10 @@ protected:
     // The report form's defaults, set each time the form is shown; the frame's sets none.
     virtual void FormShow() {}
     void showEvent(QShowEvent* event) override;
+    // The form has no minimise box; a window manager that offers one anyway (some ignore the
+    // hint for dialogs) finds the form back at once: minimised, a modal form would leave the
+    // host blocked with no window to answer.
+    void changeEvent(QEvent* event) override;
     // Prints report through choosePrintTarget, without a preview; Cancelled when the user
     // cancels the dialog or the generation. Rethrows what a band handler threw, with its kind;
     // throws session::OutputError when the target cannot write the pages.

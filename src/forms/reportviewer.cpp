@@ -265,6 +265,55 @@ void ReportViewer::paintEvent(QPaintEvent*)
     }
     QPainter p(viewport());
     p.drawImage(pageOrigin(), image);
+    paintMark(p);
+}
+
+void ReportViewer::showMark(int page, const QRectF& areaMm)
+{
+    markPage_ = page;
+    markArea_ = areaMm;
+    gotoPage(page + 1);
+    scrollIntoView(areaMm);
+    viewport()->update();
+}
+
+void ReportViewer::clearMark()
+{
+    if (markPage_ >= 0) {
+        markPage_ = -1;
+        viewport()->update();
+    }
+}
+
+QRectF ReportViewer::viewportRect(const QRectF& areaMm) const
+{
+    const double s = pixelsPerMm();
+    return QRectF(QPointF(pageOrigin()) + areaMm.topLeft() * s, areaMm.size() * s);
+}
+
+void ReportViewer::scrollIntoView(const QRectF& areaMm)
+{
+    // Only as far as needed: an area already in view stays where it is; one out of view
+    // comes to the middle, so that what surrounds it shows too.
+    const QRectF area = viewportRect(areaMm).adjusted(-4, -4, 4, 4);
+    const QRect view = viewport()->rect();
+    QScrollBar* h = horizontalScrollBar();
+    QScrollBar* v = verticalScrollBar();
+    if (area.left() < view.left() || area.right() > view.right()) {
+        h->setValue(h->value() + qRound(area.center().x() - view.center().x()));
+    }
+    if (area.top() < view.top() || area.bottom() > view.bottom()) {
+        v->setValue(v->value() + qRound(area.center().y() - view.center().y()));
+    }
+}
+
+void ReportViewer::paintMark(QPainter& p) const
+{
+    if (markPage_ != page_ || markPage_ < 0) {
+        return;
+    }
+    // Translucent, so that the words under it stay legible.
+    p.fillRect(viewportRect(markArea_).adjusted(-1, -1, 1, 1), QColor(255, 200, 0, 110));
 }
 
 } // namespace forms

@@ -7,6 +7,8 @@
 
 #include <QAbstractScrollArea>
 
+class QPainter;
+
 namespace reportengine
 {
 class Document;
@@ -55,6 +57,15 @@ public:
     // The point of the page in view under `pos` (viewport coordinates), in millimetres.
     QPointF pagePointAt(QPoint pos) const;
 
+    // Marks an area of a page (mm) with a translucent box, shows that page and scrolls the
+    // area into view; the mark stays until cleared or another one is set.
+    void showMark(int page, const QRectF& areaMm);
+    void clearMark();
+    int markPage() const { return markPage_; } // 0-based; -1 without a mark
+    QRectF markArea() const { return markArea_; }
+    // The area (mm) of the page in view, in viewport coordinates.
+    QRectF viewportRect(const QRectF& areaMm) const;
+
     void setStatus(const QString& text);
     QString status() const { return status_; }
     PageImageCache& cache() { return cache_; }
@@ -77,6 +88,8 @@ private:
     QSize pagePixels() const;
     QPoint pageOrigin() const; // top left of the page in the viewport
     void updateScrollBars();
+    void scrollIntoView(const QRectF& areaMm);
+    void paintMark(QPainter& p) const;
 
     const reportengine::Document* doc_ = nullptr;
     PageImageCache cache_;
@@ -87,6 +100,8 @@ private:
     QList<int> zoomSteps_{10, 25, 50, 75, 100, 150};
     int wheelTurn_ = 0;  // eighths of a degree pushed against the top or the bottom of a page
     QPoint wheelTurnAt_; // the page and scroll position it was pushed at
+    int markPage_ = -1;
+    QRectF markArea_;
 };
 
 } // namespace forms

@@ -23,7 +23,7 @@ enum class State { Loaded, Started, Released };
 // Plain, trivially destructible state: nothing here may need a destructor at unload.
 State state = State::Loaded;
 rastrolib::LibraryApp* app = nullptr;
-int callDepth = 0;          // export calls running; more than one when the host calls back in
+int callDepth = 0;           // export calls running; more than one when the host calls back in
 bool processExiting = false; // set by the exit handler, which runs before the unload hook
 
 void closeConnectionsAtExit();
@@ -32,7 +32,7 @@ rastrolib::LibraryApp& started()
 {
     if (state == State::Released) {
         throw session::Error(QStringLiteral(
-            "rastro has been shut down by LibExit; unload and load the library again."));
+            "O rastro foi encerrado por LibExit; descarregue a biblioteca e carregue-a de novo."));
     }
     if (!app) {
         app = new rastrolib::LibraryApp();
@@ -110,10 +110,10 @@ void refuseWhileDialogsRun()
     }
     rastrolib::closeRunningDialogs();
     throw session::Error(QStringLiteral(
-        "LibExit was called while a window of rastro was still waiting for the user (a "
-        "report, a message, the preview, a search or the print dialog). Those windows have "
-        "been closed, but nothing was freed: call LibExit again after this call has returned "
-        "and before unloading the library."));
+        "LibExit foi chamada enquanto uma janela do rastro ainda esperava pelo usuário (um "
+        "relatório, uma mensagem, a visualização, uma pesquisa ou a janela de impressão). Essas "
+        "janelas foram fechadas, mas nada foi liberado: chame LibExit de novo depois que esta "
+        "chamada retornar e antes de descarregar a biblioteca."));
 }
 
 } // namespace

@@ -46,14 +46,12 @@ QByteArray platforms()
     return list;
 }
 
-// Qt's translations of its own texts for the default locale, when no installed translator
-// already gives them (the host may have loaded its own); null when none is needed or found.
+// Qt's own texts (the buttons, the file and print dialogs) in Portuguese, as every text of
+// the library's windows is, whatever the workstation's locale; unless the host installed a
+// translator of its own, which is left to speak. Null when none is installed or found.
 std::unique_ptr<QTranslator> installQtTranslations()
 {
-    const QLocale locale;
-    if (locale.language() == QLocale::English || locale.language() == QLocale::C) {
-        return nullptr;
-    }
+    const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
     const QString cancel = QStringLiteral("Cancel");
     if (QCoreApplication::translate("QPlatformTheme", "Cancel") != cancel) {
         return nullptr;
@@ -72,14 +70,14 @@ std::unique_ptr<QApplication> makeApplicationIfMissing()
     if (QCoreApplication::instance()) {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
             throw session::Error(QStringLiteral(
-                "The host's Qt application object is not a QApplication, so rastro cannot "
-                "show its windows."));
+                "O objeto de aplicação Qt do programa hospedeiro não é uma QApplication; o "
+                "rastro não pode mostrar suas janelas."));
         }
         return nullptr;
     }
     const QByteArray list = platforms();
     if (list.size() >= qsizetype(sizeof platformList)) {
-        throw session::Error(QStringLiteral("QT_QPA_PLATFORM is too long."));
+        throw session::Error(QStringLiteral("QT_QPA_PLATFORM é longa demais."));
     }
     std::memcpy(platformList, list.constData(), size_t(list.size()) + 1);
     appArgc = 3;
@@ -123,7 +121,7 @@ LibraryApp::~LibraryApp()
 void LibraryApp::connect(const char* settings)
 {
     if (!settings) {
-        throw session::Error(QStringLiteral("DBSyncXE: the settings text is missing (null)."));
+        throw session::Error(QStringLiteral("DBSyncXE: falta o texto de configuração (nulo)."));
     }
     scope_->connect(session::SettingsText::parse(QByteArray(settings)));
 }

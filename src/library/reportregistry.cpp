@@ -16,7 +16,7 @@ QWidget* ReportRegistry::create(Report report, session::DbConnection& connection
 {
     const auto it = factories_.find(report);
     if (it == factories_.end()) {
-        throw session::Error(QStringLiteral("report not available"));
+        throw session::Error(QStringLiteral("relatório não disponível"));
     }
     return it->second(connection);
 }

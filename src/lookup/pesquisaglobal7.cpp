@@ -25,7 +25,7 @@ TF_PesquisaGlobal7* F_PesquisaGlobal7 = nullptr;
 TF_PesquisaGlobal7& globalSearchDialog()
 {
     if (!F_PesquisaGlobal7) {
-        throw session::Error(QStringLiteral("The global search dialog has not been created."));
+        throw session::Error(QStringLiteral("A janela de pesquisa global não foi criada."));
     }
     return *F_PesquisaGlobal7;
 }

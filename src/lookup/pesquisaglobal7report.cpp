@@ -439,7 +439,8 @@ TF_PesquisaGlobal7Report* F_PesquisaGlobal7Report = nullptr;
 TF_PesquisaGlobal7Report& reportSearchDialog()
 {
     if (!F_PesquisaGlobal7Report) {
-        throw session::Error(QStringLiteral("the report search dialog is not available"));
+        throw session::Error(
+            QStringLiteral("a janela de pesquisa do relatório não está disponível"));
     }
     return *F_PesquisaGlobal7Report;
 }

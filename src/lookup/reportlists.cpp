@@ -39,6 +39,19 @@ QString ReportParameterControls::documentTitle(const QString& report) const
              cxDateEditDataAbate->date().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
+QString ReportParameterControls::fileName(const QString& reportCode) const
+{
+    // Dashes in the date: a slash cannot be part of a file's name.
+    return QStringLiteral("%1 - Linha %2 - %3")
+        .arg(reportCode, DBLookupComboBoxLinha->currentData().toString(),
+             cxDateEditDataAbate->date().toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+bool ReportParameterControls::dateAccepted() const
+{
+    return cxDateEditDataAbate->accepted(Label2->text());
+}
+
 QString sqlPesquisaDestino(int key)
 {
     return QStringLiteral(
@@ -207,8 +220,8 @@ ReportListSearches::ReportListSearches(QWidget* form, session::DbConnection& con
                                        const ReportParameterControls& controls,
                                        const session::DataSet& lines, Setup setup)
     : form_(form), connection_(connection), destinos_(*controls.destinos), lotes_(*controls.lotes),
-      camaras_(*controls.camaras), date_(*controls.cxDateEditDataAbate), lines_(lines),
-      setup_(std::move(setup))
+      camaras_(*controls.camaras), controls_(controls), date_(*controls.cxDateEditDataAbate),
+      lines_(lines), setup_(std::move(setup))
 {
     destinos_.search = [this] { destino(); };
     lotes_.search = [this] { lote(); };
@@ -222,6 +235,9 @@ void ReportListSearches::destino()
 
 void ReportListSearches::lote()
 {
+    if (!controls_.dateAccepted()) {
+        return;
+    }
     if (!date_.date().isValid()) {
         forms::MessageService::instance().warning(form_, kInformeData);
         return;
@@ -232,6 +248,9 @@ void ReportListSearches::lote()
 
 void ReportListSearches::camara()
 {
+    if (!controls_.dateAccepted()) {
+        return;
+    }
     run(camaras_, setup_.keyCamaras, session::KeyListValues::WholeNumbers, setup_.camara,
         companyAndDate());
 }
@@ -239,9 +258,9 @@ void ReportListSearches::camara()
 QVariantMap ReportListSearches::companyAndDate() const
 {
     const QDate date = date_.date();
-    return {{QStringLiteral("CODIGO_EMPRESA"),
-             lines_.value(QStringLiteral("codigo_empresa")).toInt()},
-            {QStringLiteral("DATA_ABATE"), date.isValid() ? QVariant(date) : QVariant()}};
+    return {
+        {QStringLiteral("CODIGO_EMPRESA"), lines_.value(QStringLiteral("codigo_empresa")).toInt()},
+        {QStringLiteral("DATA_ABATE"), date.isValid() ? QVariant(date) : QVariant()}};
 }
 
 void ReportListSearches::run(forms::SelectionList& list, int key, session::KeyListValues values,

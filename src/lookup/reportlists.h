@@ -54,6 +54,11 @@ struct ReportParameterControls {
 
     // The title a saved report carries: "<report> - Linha <line> - <date>".
     QString documentTitle(const QString& report) const;
+    // The name proposed for a file of the report: "<code> - Linha <line id> - dd-mm-yyyy".
+    QString fileName(const QString& reportCode) const;
+    // False, the user told and the date field in focus, when the slaughter date holds no date
+    // that exists (31/02/2026): nothing may be asked of the database with it.
+    bool dateAccepted() const;
 };
 
 // The controls of a report parameter form, in a grid of right-aligned captions and controls.
@@ -87,8 +92,7 @@ void fillLineCombo(QComboBox& combo, session::DataSet& lines);
 // The company of the line chosen in combo; lines is moved to its row. None without a line.
 std::optional<double> chosenLineCompany(const QComboBox& combo, session::DataSet& lines);
 // Runs changed, under the message service, whenever the chosen line changes, mouse or keyboard.
-void onLineChange(QComboBox* combo, const session::DataSet& lines,
-                  std::function<void()> changed);
+void onLineChange(QComboBox* combo, const session::DataSet& lines, std::function<void()> changed);
 // True when the company of the line chosen in combo prints the emission date on its reports;
 // lines is moved to the line's row.
 bool imprimeDataEmissao(session::DbConnection& connection, const QComboBox& combo,
@@ -120,8 +124,8 @@ public:
     void camara();
 
 private:
-    void run(forms::SelectionList& list, int key, session::KeyListValues values,
-             const QString& sql, const QVariantMap& boundValues);
+    void run(forms::SelectionList& list, int key, session::KeyListValues values, const QString& sql,
+             const QVariantMap& boundValues);
     // The selected line's company and the slaughter date (null when none is entered).
     QVariantMap companyAndDate() const;
 
@@ -130,6 +134,7 @@ private:
     forms::SelectionList& destinos_;
     forms::SelectionList& lotes_;
     forms::SelectionList& camaras_;
+    const ReportParameterControls& controls_;
     const forms::DateEdit& date_;
     const session::DataSet& lines_;
     Setup setup_;

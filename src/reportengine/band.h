@@ -44,6 +44,8 @@ public:
     bool canGrow = true;
     bool visible = true;
     bool newPage = false; // summary: starts on a new page
+    // Not empty: the band has a node of that name in the preview's outline (the summary's).
+    QString outlineText;
     // Runs just before the band is laid out; may throw to stop the generation.
     std::function<void()> beforePrint;
     std::vector<std::unique_ptr<Element>> elements;

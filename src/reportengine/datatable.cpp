@@ -118,7 +118,7 @@ QString writeWorkbook(const QByteArray& file, const QList<DataTable>& tables)
 {
     lxw_workbook* book = workbook_new(file.constData());
     if (!book) {
-        return QStringLiteral("cannot create the workbook");
+        return QStringLiteral("a pasta de trabalho não pôde ser criada");
     }
     lxw_format* heading = workbook_add_format(book);
     format_set_bold(heading);
@@ -138,7 +138,8 @@ QString writeWorkbook(const QByteArray& file, const QList<DataTable>& tables)
         lxw_worksheet* sheet = workbook_add_worksheet(book, name.constData());
         if (!sheet) {
             workbook_close(book);
-            return QStringLiteral("cannot add the sheet %1").arg(QString::fromUtf8(name));
+            return QStringLiteral("a planilha %1 não pôde ser acrescentada")
+                .arg(QString::fromUtf8(name));
         }
         for (int c = 0; c < table.captions.size(); ++c) {
             worksheet_write_string(sheet, 0, lxw_col_t(c), table.captions[c].toUtf8().constData(),
@@ -211,7 +212,8 @@ bool writeCsv(const QString& path, const QList<DataTable>& tables, QString* erro
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        return fail(error,
+                    QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
     }
     return true;
 }
@@ -224,13 +226,14 @@ bool writeXlsx(const QString& path, const QList<DataTable>& tables, QString* err
     QTemporaryFile aside(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
                          QStringLiteral(".XXXXXX"));
     if (!aside.open()) {
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, aside.errorString()));
+        return fail(
+            error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, aside.errorString()));
     }
     aside.close();
     const QByteArray asideName = QFile::encodeName(aside.fileName());
     const QString failure = writeWorkbook(asideName, tables);
     if (!failure.isEmpty()) {
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, failure));
+        return fail(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, failure));
     }
     // The temporary file is private to its owner; the workbook gets the permissions any new
     // file of the user gets, as the CSV does.
@@ -238,7 +241,7 @@ bool writeXlsx(const QString& path, const QList<DataTable>& tables, QString* err
     ::umask(mask);
     ::chmod(asideName.constData(), 0666 & ~mask);
     if (std::rename(asideName.constData(), QFile::encodeName(path).constData()) != 0) {
-        return fail(error, QStringLiteral("Cannot write %1: %2")
+        return fail(error, QStringLiteral("Não foi possível gravar %1: %2")
                                .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     }
     aside.setAutoRemove(false);

@@ -51,10 +51,12 @@ struct ShapeStyle {
     bool hasBorder;
 };
 
+// A node of the preview's outline: groups nest by level (a chamber's lots under it, at level
+// 1), in the order they print.
 struct OutlineEntry {
     int level;
     QString text;
-    int page;
+    int page; // 0-based: where the node's content starts
 };
 
 struct Page {

@@ -46,7 +46,7 @@ Document::State Generator::generate(Report& report, Document& doc)
         failure_ = std::current_exception();
     } catch (...) {
         state = Document::State::Failed;
-        error = QStringLiteral("Unknown error while generating the report");
+        error = QStringLiteral("Erro desconhecido ao gerar o relatório");
         failure_ = std::current_exception();
     }
     if (state != Document::State::Complete) {

@@ -20,11 +20,12 @@ bool PdfTarget::output(const Document& doc, QString* error)
         return false;
     };
     if (!doc.isComplete()) {
-        return fail(QStringLiteral("The report is not complete; nothing was written."));
+        return fail(QStringLiteral("O relatório ainda não está completo; nada foi gravado."));
     }
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) {
-        return fail(QStringLiteral("Cannot write %1: %2").arg(path_, file.errorString()));
+        return fail(
+            QStringLiteral("Não foi possível gravar %1: %2").arg(path_, file.errorString()));
     }
     {
         QPdfWriter writer(&file);
@@ -38,7 +39,7 @@ bool PdfTarget::output(const Document& doc, QString* error)
         QPainter painter;
         if (!painter.begin(&writer)) {
             file.cancelWriting();
-            return fail(QStringLiteral("Cannot start the PDF %1").arg(path_));
+            return fail(QStringLiteral("Não foi possível começar o PDF %1").arg(path_));
         }
         PagePainter pages(doc);
         for (int i = 0; i < doc.pageCount(); ++i) {
@@ -50,7 +51,8 @@ bool PdfTarget::output(const Document& doc, QString* error)
         painter.end();
     }
     if (!file.commit()) {
-        return fail(QStringLiteral("Cannot write %1: %2").arg(path_, file.errorString()));
+        return fail(
+            QStringLiteral("Não foi possível gravar %1: %2").arg(path_, file.errorString()));
     }
     return true;
 }

@@ -19,6 +19,20 @@ int rowCount(const Report& r)
     return r.data ? r.data->rowCount() : 0;
 }
 
+// One level deeper in the outline while a group that made a node prints.
+class OutlineNesting
+{
+public:
+    OutlineNesting(int& depth, bool deeper) : depth_(depth), deeper_(deeper) { depth_ += deeper_; }
+    ~OutlineNesting() { depth_ -= deeper_; }
+    OutlineNesting(const OutlineNesting&) = delete;
+    OutlineNesting& operator=(const OutlineNesting&) = delete;
+
+private:
+    int& depth_;
+    int deeper_;
+};
+
 bool hasSubReports(const Band& band)
 {
     return std::any_of(band.elements.begin(), band.elements.end(),
@@ -41,9 +55,6 @@ void ReportFlow::run()
     doc_.documentName = main_.documentName;
     doc_.setState(Document::State::Generating);
     totals_.collect(main_);
-    for (const auto& g : main_.groups) {
-        groupLevelOutline_ = std::max(groupLevelOutline_, g->outline ? 1 : 0);
-    }
     state_.mainRow = rowCount(main_) > 0 ? 0 : -1;
     positionRow(main_, state_.mainRow);
     if (main_.beforePrint) {
@@ -67,6 +78,7 @@ void ReportFlow::run()
     }
     writer_.printColumnHeader();
     printBody(main_);
+    landOutline(true);
     finishPage();
     announce();
 }
@@ -77,11 +89,6 @@ void ReportFlow::startPage()
 {
     doc_.addPage();
     state_.detailsOnPage = 0;
-    if (main_.preview.outline) {
-        doc_.outline().push_back({groupLevelOutline_,
-                                  QStringLiteral("Página %1").arg(writer_.pageIndex() + 1),
-                                  writer_.pageIndex()});
-    }
     const PageSetup& ps = main_.page;
     double headerHeight = 0;
     printFixedBand(main_, main_.bandIfAny(BandKind::PageHeader), ps.margins.top(), &headerHeight);
@@ -190,13 +197,14 @@ int ReportFlow::printGroupLevel(Report& r, size_t level, int row, const Tail& ta
     keepTogether(g.keepTogether, [&](bool) {
         totals_.reset(r, &g);
         positionRow(r, row);
-        if (g.outline && main_.preview.outline && g.source) {
+        const bool node = g.outline && main_.preview.outline && g.source;
+        if (node) {
             const QString& field = g.outlineField.isEmpty() ? g.field : g.outlineField;
-            const QString text = g.outlineText
-                                     ? g.outlineText()
-                                     : formatValue(g.source->value(field), {}, options_.locale);
-            doc_.outline().push_back({0, text, writer_.pageIndex()});
+            addOutline(g.outlineText ? g.outlineText()
+                                     : formatValue(g.source->value(field), {}, options_.locale));
         }
+        // The nodes of the groups inside this one, sub-reports' included, hang under its node.
+        const OutlineNesting nested(outlineDepth_, node);
         printGroupHeader(r, g, row);
         int next = row;
         bool footerPrinted = false;
@@ -289,6 +297,24 @@ void ReportFlow::place(Report& r, Band& band, LaidBand& laid, int row)
     placingMainRow_ = outer;
 }
 
+void ReportFlow::addOutline(const QString& text)
+{
+    doc_.outline().push_back({outlineDepth_, text, -1});
+}
+
+void ReportFlow::landOutline(bool showsSomething)
+{
+    // A node points at the page of the first band under it that shows something: a header
+    // that moves to the next page, or a zero-height one whose first row does, takes it along.
+    if (!showsSomething) {
+        return;
+    }
+    auto& entries = doc_.outline();
+    for (auto it = entries.rbegin(); it != entries.rend() && it->page < 0; ++it) {
+        it->page = std::max(0, writer_.pageIndex());
+    }
+}
+
 void ReportFlow::markPlaced()
 {
     if (placingMainRow_ >= 0) {
@@ -315,6 +341,9 @@ void ReportFlow::printBand(Report& r, Band* band, int row)
     }
     if (!band->visible) {
         return;
+    }
+    if (!band->outlineText.isEmpty() && main_.preview.outline) {
+        addOutline(band->outlineText);
     }
     LaidBand laid = layouter_.layout(*band, writer_.frame().columnWidth());
     place(r, *band, laid, row >= 0 ? row : state_.mainRow);
@@ -349,6 +378,7 @@ void ReportFlow::placeBand(Band& band, LaidBand& laid)
     Q_UNUSED(band);
     writer_.ensure(laid.height);
     markPlaced();
+    landOutline(laid.height > 0 || !laid.ops.empty());
     const QPointF at = writer_.frame().cursor();
     emitOps(laid, at.x(), at.y(), false, false);
     writer_.frame().advance(laid.height);
@@ -377,6 +407,8 @@ void ReportFlow::placeBandWithSubReports(Band& band, LaidBand& laid)
     start.pageBottom = writer_.bodyBottom();
     start.firstOp = writer_.page().ops.size();
     emitOps(laid, start.at.x(), start.at.y(), false, true);
+    // Nothing of its own here: its sub-reports' first band, wherever it lands, shows it.
+    landOutline(writer_.page().ops.size() > start.firstOp);
 
     const double contentEnd = placeSubReports(band, start, start.at.y() + staticBottom);
     finishHostBand(laid, start, contentEnd);
@@ -571,7 +603,12 @@ template <class F> bool ReportFlow::tryBlock(bool mustFit, F print, BlockOverflo
 
 ReportFlow::Undo ReportFlow::undoPoint() const
 {
-    return {writer_.snapshot(), totals_.snapshot(), state_};
+    const auto& entries = doc_.outline();
+    size_t landed = entries.size();
+    while (landed > 0 && entries[landed - 1].page < 0) {
+        --landed;
+    }
+    return {writer_.snapshot(), totals_.snapshot(), state_, landed};
 }
 
 void ReportFlow::undo(const Undo& u)
@@ -579,6 +616,11 @@ void ReportFlow::undo(const Undo& u)
     writer_.rollback(u.pages);
     totals_.restore(u.sums);
     state_ = u.state;
+    // Nodes that were waiting for their page wait again: the block lands elsewhere now.
+    auto& entries = doc_.outline();
+    for (size_t i = u.outlineLanded; i < entries.size(); ++i) {
+        entries[i].page = -1;
+    }
 }
 
 } // namespace reportengine

@@ -85,6 +85,10 @@ private:
     void positionRow(Report& r, int row);
     void place(Report& r, Band& band, LaidBand& laid, int row);
     void markPlaced();
+    // A node of the preview's outline at the current depth; its page is known once a band of
+    // its content is placed (landOutline).
+    void addOutline(const QString& text);
+    void landOutline(bool showsSomething);
 
     template <class F> void keepTogether(bool enabled, F body);
     // Runs print in a block; false (all it printed still there) when the block overflowed.
@@ -93,6 +97,7 @@ private:
         PageWriter::Snapshot pages;
         std::vector<double> sums;
         State state;
+        size_t outlineLanded; // outline nodes before it had their page
     };
     Undo undoPoint() const;
     void undo(const Undo& u);
@@ -105,7 +110,7 @@ private:
     State state_;
     int placingMainRow_ = -1; // main row of the band being placed; -1 for other bands
     int announced_ = 0;
-    int groupLevelOutline_ = 0;
+    int outlineDepth_ = 0; // groups with a node around what prints now
     RunningTotals totals_;
 };
 

@@ -44,7 +44,7 @@ void DataSet::open()
         return;
     }
     if (!connection_) {
-        throw Error(QStringLiteral("The data set has no database connection."));
+        throw Error(QStringLiteral("O conjunto de dados não tem conexão com o banco de dados."));
     }
     SqlStatement statement(*connection_, sql_);
     for (const QString& p : paramNames_) {
@@ -60,7 +60,7 @@ void DataSet::describe()
 {
     close();
     if (!connection_) {
-        throw Error(QStringLiteral("The data set has no database connection."));
+        throw Error(QStringLiteral("O conjunto de dados não tem conexão com o banco de dados."));
     }
     SqlStatement statement(*connection_, sql_);
     for (const QString& p : paramNames_) {

@@ -34,7 +34,7 @@ void DbConnection::open()
     close();
     if (database_.isEmpty()) {
         throw SettingsError(
-            QStringLiteral("SERVER NAME is empty: there is no database to connect to."));
+            QStringLiteral("SERVER NAME está vazio: não há banco de dados a que conectar."));
     }
     try {
         if (erpdb::isEmbeddedServer(database_)) {
@@ -72,9 +72,10 @@ void DbConnection::openOracle()
 {
     static const QString driver = QStringLiteral("QOCI");
     if (!QSqlDatabase::isDriverAvailable(driver)) {
-        throw SettingsError(QStringLiteral("The Oracle driver (Qt's QOCI plug-in) is not available on "
-                                   "this machine, so \"%1\" cannot be opened.")
-                        .arg(displayServerName(database_)));
+        throw SettingsError(
+            QStringLiteral("O driver Oracle (o plug-in QOCI do Qt) não está "
+                           "disponível neste computador; \"%1\" não pode ser aberto.")
+                .arg(displayServerName(database_)));
     }
     QString failure;
     {
@@ -108,7 +109,7 @@ void DbConnection::close()
 QSqlDatabase DbConnection::database() const
 {
     if (!connected_) {
-        throw Error(QStringLiteral("Not connected to the database."));
+        throw Error(QStringLiteral("Não há conexão com o banco de dados."));
     }
     return QSqlDatabase::database(connectionName_, false);
 }

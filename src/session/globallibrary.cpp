@@ -155,7 +155,7 @@ void TGlobal_Library::SaveLog(const QString& msg, const QString& Nome)
 DbConnection& mainConnection()
 {
     if (!Global_Library) {
-        throw Error(QStringLiteral("The session module does not exist."));
+        throw Error(QStringLiteral("O módulo de sessão não existe."));
     }
     return *Global_Library->DBXConnection();
 }

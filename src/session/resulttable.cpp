@@ -139,7 +139,7 @@ QVariant convert(const QVariant& v, FieldType type, const QString& column)
         break;
     }
     if (!ok) {
-        throw Error(QStringLiteral("Column %1: the value '%2' is not of the column's type")
+        throw Error(QStringLiteral("Coluna %1: o valor '%2' não é do tipo da coluna")
                         .arg(column, v.toString()));
     }
     return out;

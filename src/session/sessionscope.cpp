@@ -10,7 +10,7 @@ namespace session
 SessionScope::SessionScope(const SharedFactory& makeShared)
 {
     if (Global_Library) {
-        throw Error(QStringLiteral("A session is already open in this process."));
+        throw Error(QStringLiteral("Já há uma sessão aberta neste processo."));
     }
     module_ = std::make_unique<TGlobal_Library>();
     Global_Library = module_.get();

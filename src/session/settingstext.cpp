@@ -33,15 +33,16 @@ std::optional<QString> SettingsText::find(const QString& key) const
 void checkRolePassword(const QString& password)
 {
     if (password.isEmpty()) {
-        throw SettingsError(QStringLiteral("The application role's password is missing: give ROLE "
-                                   "PASSWORD in the settings or set RASTRO_ROLE_PASSWORD."));
+        throw SettingsError(
+            QStringLiteral("Falta a senha do papel da aplicação: informe ROLE "
+                           "PASSWORD na configuração ou defina RASTRO_ROLE_PASSWORD."));
     }
     for (QChar c : password) {
         const bool allowed = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
                              (c >= u'0' && c <= u'9') || c == u'_' || c == u'$' || c == u'#';
         if (!allowed) {
-            throw SettingsError(QStringLiteral("The application role's password may hold only letters, "
-                                       "digits, \"_\", \"$\" and \"#\"."));
+            throw SettingsError(QStringLiteral("A senha do papel da aplicação só pode ter letras, "
+                                               "algarismos, \"_\", \"$\" e \"#\"."));
         }
     }
 }

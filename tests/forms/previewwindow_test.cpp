@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -517,59 +518,96 @@ TEST_F(PreviewTest, previewAidsFollowTheReportSettings)
     EXPECT_TRUE(w.outline->isVisible());
     EXPECT_TRUE(w.edtLocalizar->isVisible());
     EXPECT_EQ(w.thumbnails->model()->rowCount(), 4);
-    // One node per group, with its pages under it.
+    // One node per group; pages have none (the thumbnails show them).
     ASSERT_EQ(w.outline->topLevelItemCount(), 3);
     EXPECT_EQ(w.outline->topLevelItem(1)->text(0), QStringLiteral("2"));
-    EXPECT_EQ(w.outline->topLevelItem(0)->child(0)->text(0), QStringLiteral("Página 1"));
+    EXPECT_EQ(w.outline->topLevelItem(0)->childCount(), 0);
     w.outline->itemClicked(w.outline->topLevelItem(2), 0);
     EXPECT_EQ(w.ppViewer1->absolutePageNo(), 3);
     EXPECT_TRUE(w.findText(QStringLiteral("55")));
     EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4);
     w.close();
 
-    SmallReport r10(10);
-    r10.report.preview = {true, false, false}; // as R10 asks
-    open(r10);
+    SmallReport thumbnailsOnly(10);
+    thumbnailsOnly.report.preview = {true, false, false};
+    open(thumbnailsOnly);
     waitGenerated();
     EXPECT_TRUE(w.thumbnails->isVisible());
     EXPECT_FALSE(w.outline->isVisible());
     EXPECT_FALSE(w.edtLocalizar->isVisible());
+    // Without a search box the search keys do nothing.
+    EXPECT_FALSE(w.Localizar1->isVisible());
+    QTest::keyClick(w.NumEdit1, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(w.NumEdit1->hasFocus());
+    w.close();
+
+    SmallReport none(10);
+    none.report.preview = {false, false, false};
+    open(none);
+    waitGenerated();
+    EXPECT_FALSE(w.aidsPanel->isVisible()); // nothing to show beside the pages
 }
 
-// Group nodes read as the report names them, page nodes "Página n"; a click on either shows
-// its page.
-TEST_F(PreviewTest, outlineNodesAreNamedByTheReportAndGoToTheirPage)
+// Chambers of 20 rows holding lots of 5, 16 rows a page, and a summary on a page of its own.
+struct NestedReport : SmallReport {
+    explicit NestedReport(int rows) : SmallReport(0)
+    {
+        data = TableDataSource{{QStringLiteral("N"), QStringLiteral("G"), QStringLiteral("L")}};
+        for (int i = 1; i <= rows; ++i) {
+            data.appendRow({i, 1 + (i - 1) / 20, 1 + (i - 1) / 5});
+        }
+        report.preview = {false, true, false};
+        report.groups[0]->outlineText = [this] {
+            return QStringLiteral("Câmara %1").arg(data.value(QStringLiteral("G")).toInt());
+        };
+        // Inserted between the chamber group and the rows.
+        auto lots = std::make_unique<Group>(QStringLiteral("lot"), &data, QStringLiteral("L"));
+        lots->outlineText = [this] {
+            return QStringLiteral("Lote %1").arg(data.value(QStringLiteral("L")).toInt());
+        };
+        report.groups.push_back(std::move(lots));
+        Band& summary = report.band(BandKind::Summary, 10);
+        summary.newPage = true;
+        summary.outlineText = QStringLiteral("Resumo");
+        summary.add<Label>(QStringLiteral("r"), QRectF(0, 0, 40, 6), QStringLiteral("Resumo"));
+    }
+};
+
+// Chambers hold their lots, pages do not mix in, the summary has a node; a click or the arrow
+// keys on a node show its page.
+TEST_F(PreviewTest, outlineNestsLotsUnderTheirChamberAndEndsWithTheSummary)
 {
-    SmallReport r(60); // groups of 20 rows, 17 rows a page
-    r.report.preview = {false, true, false};
-    r.report.groups[0]->outlineText = [&] {
-        return QStringLiteral("Lote %1").arg(r.data.value(QStringLiteral("G")).toInt());
-    };
+    NestedReport r(60);
     open(r);
     waitGenerated();
-    // Rows 1-17 on page 1, 18-34 on page 2, 35-51 on page 3, 52-60 on page 4: lot 2 (rows
-    // 21-40) starts on page 2, lot 3 (rows 41-60) on page 3. A page's node sits under the
-    // group under way where the page begins.
+    ASSERT_EQ(w.document().pageCount(), 5);
+    // Row n prints on page (n + 15) / 16: lot k starts at row 5k - 4, chamber c at row 20c - 19.
     struct Node {
         QString text;
         int page;
-        QStringList pages;
+        QStringList children; // "Lote k/page"
     };
     const Node nodes[] = {
-        {QStringLiteral("Lote 1"), 1, {QStringLiteral("Página 1"), QStringLiteral("Página 2")}},
-        {QStringLiteral("Lote 2"), 2, {QStringLiteral("Página 3")}},
-        {QStringLiteral("Lote 3"), 3, {QStringLiteral("Página 4")}},
+        {"Câmara 1", 1, {"Lote 1/1", "Lote 2/1", "Lote 3/1", "Lote 4/1"}},
+        {"Câmara 2", 2, {"Lote 5/2", "Lote 6/2", "Lote 7/2", "Lote 8/3"}},
+        {"Câmara 3", 3, {"Lote 9/3", "Lote 10/3", "Lote 11/4", "Lote 12/4"}},
+        {"Resumo", 5, {}},
     };
-    ASSERT_EQ(w.outline->topLevelItemCount(), 3);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(w.outline->topLevelItemCount(), 4);
+    for (int i = 0; i < 4; ++i) {
         QTreeWidgetItem* item = w.outline->topLevelItem(i);
         EXPECT_EQ(item->text(0), nodes[i].text);
-        QStringList pages;
+        EXPECT_EQ(item->data(0, Qt::UserRole).toInt() + 1, nodes[i].page) << i;
+        QStringList children;
         for (int k = 0; k < item->childCount(); ++k) {
-            pages << item->child(k)->text(0);
+            children << QStringLiteral("%1/%2")
+                            .arg(item->child(k)->text(0))
+                            .arg(item->child(k)->data(0, Qt::UserRole).toInt() + 1);
+            EXPECT_EQ(item->child(k)->childCount(), 0);
         }
-        EXPECT_EQ(pages, nodes[i].pages) << i;
+        EXPECT_EQ(children, nodes[i].children) << i;
     }
+
     // Clicked with the mouse, as the user does.
     w.outline->expandAll();
     auto click = [&](QTreeWidgetItem* item) {
@@ -577,13 +615,236 @@ TEST_F(PreviewTest, outlineNodesAreNamedByTheReportAndGoToTheirPage)
         ASSERT_TRUE(rect.isValid()) << item->text(0).toStdString();
         QTest::mouseClick(w.outline->viewport(), Qt::LeftButton, {}, rect.center());
     };
-    click(w.outline->topLevelItem(2)->child(0));
-    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4);
-    EXPECT_EQ(w.NumEdit1->value(), 4);
-    for (int i = 2; i >= 0; --i) {
-        click(w.outline->topLevelItem(i));
-        EXPECT_EQ(w.ppViewer1->absolutePageNo(), nodes[i].page) << i;
+    click(w.outline->topLevelItem(1)->child(3));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 3);
+    EXPECT_EQ(w.NumEdit1->value(), 3);
+    click(w.outline->topLevelItem(3));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 5);
+
+    // From the page box, Tab reaches the tree through the zoom list and the search box; the
+    // arrows then walk its nodes.
+    w.NumEdit1->setFocus();
+    for (int i = 0; i < 3 && !w.outline->hasFocus(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+    ASSERT_TRUE(w.outline->hasFocus());
+    w.outline->setCurrentItem(w.outline->topLevelItem(0));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 1);
+    QTest::keyClick(w.outline, Qt::Key_End);
+    EXPECT_EQ(w.outline->currentItem()->text(0), QStringLiteral("Resumo"));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 5);
+    QTest::keyClick(w.outline, Qt::Key_Up);
+    EXPECT_EQ(w.outline->currentItem()->text(0), QStringLiteral("Lote 12"));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4);
+}
+
+// The side panel is as wide as the user drags it; F9 hides it, giving the pages the room,
+// and shows it again as wide as it was, also in a later showing of the window.
+TEST_F(PreviewTest, sidePanelKeepsItsWidthAndHidesWithF9)
+{
+    NestedReport r(60);
+    r.report.preview = {true, true, true};
+    open(r);
+    waitGenerated();
+    ASSERT_TRUE(w.aidsPanel->isVisible());
+    QWidget* handle = w.splitter->handle(1);
+    const int before = w.aidsPanel->width();
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(90, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(90, 0));
+    ASSERT_TRUE(eventually([&] { return w.aidsPanel->width() == before + 90; }));
+    const int viewer = w.ppViewer1->width();
+
+    QTest::keyClick(w.NumEdit1, Qt::Key_F9);
+    EXPECT_FALSE(w.aidsPanel->isVisible());
+    EXPECT_FALSE(w.PainelLateral1->isChecked());
+    EXPECT_TRUE(eventually([&] { return w.ppViewer1->width() > viewer + 90; }));
+    EXPECT_TRUE(w.NumEdit1->hasFocus());
+    QTest::keyClick(w.NumEdit1, Qt::Key_F9);
+    EXPECT_TRUE(w.aidsPanel->isVisible());
+    EXPECT_TRUE(eventually([&] { return w.aidsPanel->width() == before + 90; }));
+
+    w.close();
+    open(r);
+    waitGenerated();
+    EXPECT_TRUE(eventually([&] { return w.aidsPanel->width() == before + 90; }));
+}
+
+} // namespace
+
+namespace
+{
+
+// Esc in the open zoom list closes the list; the preview, whose pages may have cost a long
+// generation, stays open. A second Esc closes it.
+TEST_F(PreviewTest, escOnTheOpenZoomListClosesOnlyTheList)
+{
+    SmallReport r(40);
+    open(r);
+    waitGenerated();
+    QTest::keyClick(w.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(w.AdrockComboBox1->hasFocus());
+    QTest::keyClick(w.AdrockComboBox1, Qt::Key_Down, Qt::AltModifier); // opens the list
+    QWidget* list = w.AdrockComboBox1->view();
+    ASSERT_TRUE(eventually([&] { return list->isVisible(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(eventually([&] { return !list->isVisible(); }));
+    QTest::qWait(20);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.AdrockComboBox1->currentIndex(), 0);
+    // The offscreen platform leaves the closed list active; a window system gives the window
+    // its activation back.
+    w.activateWindow();
+    ASSERT_TRUE(eventually([&] { return w.AdrockComboBox1->hasFocus(); }));
+    QTest::keyClick(w.AdrockComboBox1, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+}
+
+} // namespace
+
+namespace
+{
+
+// Ctrl+F, then Enter, F3 and Shift+F3 go through the hits across the pages, each marked and
+// counted in the status line, round at either end with a note; a changed text drops the mark.
+TEST_F(PreviewTest, findingATextWithTheKeyboard)
+{
+    SmallReport r(60); // rows 1 to 60, 16 a page
+    r.report.preview = {true, true, true};
+    open(r);
+    waitGenerated();
+    // "5" is in rows 5, 15, 25, 35, 45 and 50 to 59, twice in 55.
+    QTest::keyClick(w.NumEdit1, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(w.edtLocalizar->hasFocus());
+    QTest::keyClicks(w.edtLocalizar, QStringLiteral("5"));
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString status;
+        int row; // whose number is marked
+        int page;
+    };
+    const QString fromStart = QStringLiteral(" (chegou ao fim do relatório; continua do início)");
+    const QString fromEnd = QStringLiteral(" (chegou ao início do relatório; continua do fim)");
+    const Step steps[] = {
+        {Qt::Key_Return, {}, "1 de 16", 5, 1},
+        {Qt::Key_F3, {}, "2 de 16", 15, 1},
+        {Qt::Key_F3, {}, "3 de 16", 25, 2},
+        {Qt::Key_F3, Qt::ShiftModifier, "2 de 16", 15, 1},
+        {Qt::Key_F3, Qt::ShiftModifier, "1 de 16", 5, 1},
+        {Qt::Key_F3, Qt::ShiftModifier, "16 de 16" + fromEnd, 59, 4},
+        {Qt::Key_F3, {}, "1 de 16" + fromStart, 5, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.status.toStdString());
+        QTest::keyClick(QApplication::focusWidget(), s.key, s.modifiers);
+        EXPECT_EQ(w.L_Status->text(), s.status);
+        EXPECT_EQ(w.ppViewer1->absolutePageNo(), s.page);
+        EXPECT_EQ(w.NumEdit1->value(), s.page);
+        ASSERT_EQ(w.ppViewer1->markPage(), s.page - 1);
+        // The mark lies on the row's number.
+        const QRectF mark = w.ppViewer1->markArea();
+        bool onTheRow = false;
+        for (const DrawOp* op : w.document().find(s.page - 1, QStringLiteral("n"))) {
+            onTheRow = onTheRow || (op->text == QString::number(s.row) &&
+                                    op->rect().intersects(mark) && op->rect().top() <= mark.top());
+        }
+        EXPECT_TRUE(onTheRow);
+    }
+    // Shown on the page as a translucent box: the number stays legible under it.
+    const QImage shown = w.ppViewer1->viewport()->grab().toImage();
+    const QRectF box = w.ppViewer1->viewportRect(w.ppViewer1->markArea());
+    const QColor inside =
+        shown.pixelColor((box.topLeft() + QPointF(1, 1)).toPoint() * shown.devicePixelRatio());
+    EXPECT_GT(inside.red(), inside.blue() + 40) << "tinted";
+
+    QTest::keyClicks(w.edtLocalizar, QStringLiteral("9"));
+    EXPECT_EQ(w.ppViewer1->markPage(), -1);
+    QTest::keyClick(w.edtLocalizar, Qt::Key_Return);
+    EXPECT_EQ(w.L_Status->text(), QStringLiteral("1 de 1"));
+    EXPECT_EQ(w.ppViewer1->absolutePageNo(), 4);
+    w.edtLocalizar->selectAll();
+    QTest::keyClicks(w.edtLocalizar, QStringLiteral("boi"));
+    QTest::keyClick(w.edtLocalizar, Qt::Key_F3);
+    EXPECT_EQ(w.L_Status->text(), QStringLiteral("Texto não encontrado: \"boi\""));
+    EXPECT_EQ(w.ppViewer1->markPage(), -1);
+}
+
+// At any zoom the hit is scrolled into the view; one already in view stays where it is.
+TEST_F(PreviewTest, theHitIsScrolledIntoView)
+{
+    SmallReport r(60);
+    r.report.preview = {false, false, true};
+    open(r);
+    waitGenerated();
+    for (const QString& zoom :
+         {QStringLiteral("150%"), QStringLiteral("100%"), QStringLiteral("Largura da Página")}) {
+        SCOPED_TRACE(zoom.toStdString());
+        chooseZoom(zoom);
+        w.ppViewer1->horizontalScrollBar()->setValue(w.ppViewer1->horizontalScrollBar()->maximum());
+        vbar()->setValue(0);
+        ASSERT_TRUE(w.findText(QStringLiteral("16"))); // the last row of page 1
+        const QRectF mark = w.ppViewer1->viewportRect(w.ppViewer1->markArea());
+        EXPECT_TRUE(QRectF(w.ppViewer1->viewport()->rect()).contains(mark));
+        const int v = vbar()->value();
+        w.edtLocalizar->clear();
+        ASSERT_TRUE(w.findText(QStringLiteral("15")));
+        EXPECT_TRUE(QRectF(w.ppViewer1->viewport()->rect())
+                        .contains(w.ppViewer1->viewportRect(w.ppViewer1->markArea())));
+        EXPECT_EQ(vbar()->value(), v) << "row 15 was in view already";
+        w.edtLocalizar->clear();
+    }
+}
+
+// Ctrl++ and Ctrl+- step through the zoom list's percentages, Ctrl+0 goes back to the page
+// width; the list shows each step.
+TEST_F(PreviewTest, ctrlPlusMinusAndZeroZoom)
+{
+    SmallReport r(60);
+    open(r);
+    waitGenerated();
+    chooseZoom(QStringLiteral("100%"));
+    struct Step {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString item;
+    };
+    const Step steps[] = {
+        {Qt::Key_Plus, Qt::ControlModifier, "150%"},
+        {Qt::Key_Plus, Qt::ControlModifier, "150%"}, // the largest stays
+        {Qt::Key_Minus, Qt::ControlModifier, "100%"},
+        {Qt::Key_Minus, Qt::ControlModifier, "75%"},
+        {Qt::Key_Equal, Qt::ControlModifier, "100%"}, // Ctrl+= is Ctrl++ without Shift
+        {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "150%"},
+        {Qt::Key_0, Qt::ControlModifier, "Largura da Página"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.item.toStdString());
+        QTest::keyClick(w.NumEdit1, Qt::Key(s.key), s.modifiers);
+        EXPECT_EQ(w.AdrockComboBox1->currentText(), s.item);
+    }
+    EXPECT_EQ(w.ppViewer1->zoomSetting(), ReportViewer::ZoomSetting::PageWidth);
+    EXPECT_EQ(w.NumEdit1->value(), 1) << "no digit typed into the page box";
+    EXPECT_EQ(r.generations, 1);
+}
+
+// Whatever shows another page (the page box, the buttons, the keys), its thumbnail is the one
+// highlighted.
+TEST_F(PreviewTest, thumbnailOfThePageShownIsHighlighted)
+{
+    SmallReport r(60);
+    r.report.preview = {true, false, false};
+    open(r);
+    waitGenerated();
+    EXPECT_EQ(w.thumbnails->currentIndex().row(), 0);
+    goTo(QStringLiteral("3"));
+    EXPECT_EQ(w.thumbnails->currentIndex().row(), 2);
+    EXPECT_TRUE(w.thumbnails->selectionModel()->isSelected(w.thumbnails->currentIndex()));
+    w.SpeedButton6->click();
+    EXPECT_EQ(w.thumbnails->currentIndex().row(), 3);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(w.thumbnails->currentIndex().row(), 0);
 }
 
 } // namespace

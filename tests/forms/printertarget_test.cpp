@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPageRanges>
 #include <QPrintDialog>
@@ -123,6 +124,8 @@ TEST(PrinterTarget, incompleteDocumentIsNotPrinted)
     QString error;
     EXPECT_FALSE(target.output(doc, &error));
     EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(error.startsWith(QStringLiteral("O relatório ainda não está completo")))
+        << error.toStdString();
 }
 
 // The dialog opens with the document's name and page range; a cancel gives no target.
@@ -148,6 +151,27 @@ TEST(ChoosePrinter, offersThePageRangeAndNamesTheDocument)
         EXPECT_EQ(minPage, 1);
         EXPECT_EQ(maxPage, 7);
         EXPECT_EQ(docName, QStringLiteral("Report"));
+    }
+}
+
+// Printing to a file proposes the report's file name in the user's documents, not the folder
+// the program happens to run in.
+TEST(ChoosePrinter, printingToAFileStartsInTheDocumentsFolder)
+{
+    for (const QString& name : {QStringLiteral("R10 - Linha 2 - 17-12-2026.pdf"), QString()}) {
+        QString proposed;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no print dialog";
+                return;
+            }
+            proposed = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->text();
+            dialog->reject();
+        });
+        forms::choosePrinter(nullptr, QStringLiteral("Report"), 7, 0, name);
+        EXPECT_EQ(proposed, QDir(forms::documentsFolder())
+                                .filePath(name.isEmpty() ? QStringLiteral("Report.pdf") : name));
     }
 }
 
@@ -277,7 +301,8 @@ TEST(PrinterTarget, noPageOfTheReportInTheChoicePrintsNothing)
         }
         QString error;
         EXPECT_FALSE(forms::PrinterTarget(printer, c.current).output(doc, &error)) << c.from;
-        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(error, QStringLiteral(
+                             "As páginas escolhidas não estão no relatório; nada foi impresso."));
         EXPECT_FALSE(QFile::exists(path)) << c.from;
     }
 }

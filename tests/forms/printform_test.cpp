@@ -80,6 +80,23 @@ protected:
     ProbeForm form;
 };
 
+// The frame asks for a title bar with the system menu and the close box only; a window
+// manager that minimises it anyway (its own button, a key) gets the form back at once, still
+// active.
+TEST_F(PrintFormTest, NoMinimiseBoxAndAMinimisedFormComesBack)
+{
+    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    form.setWindowState(Qt::WindowMinimized);
+    ASSERT_TRUE(form.isMinimized());
+    ASSERT_TRUE(eventually([&] { return !form.isMinimized(); }));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(eventually([&] { return form.isActiveWindow(); }));
+}
+
 TEST_F(PrintFormTest, ButtonsCaptionsHintsAndOrder)
 {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Relatorio"));

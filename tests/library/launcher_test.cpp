@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -177,20 +178,32 @@ protected:
     void SetUp() override { TestForm::alive = TestForm::shown = 0; }
 };
 
-// Under pt_BR (as the tests run) Qt's own buttons speak Portuguese while the library is up,
-// and English again after it shut down; a host's own translator is left alone.
-TEST_F(LibraryAppTest, QtsOwnDialogsSpeakTheUsersLanguageUntilShutDown)
+// Qt's own buttons and dialogs speak Portuguese while the library is up, whatever the
+// workstation's locale (the library's own captions are Portuguese), and Qt's English again
+// after it shut down; a host's own translator is left alone.
+TEST_F(LibraryAppTest, QtsOwnDialogsSpeakPortugueseUntilShutDown)
 {
     auto cancelText = [] {
         QDialogButtonBox box(QDialogButtonBox::Cancel);
         return box.button(QDialogButtonBox::Cancel)->text();
     };
     ASSERT_EQ(cancelText(), QStringLiteral("Cancel"));
-    {
-        rastrolib::LibraryApp app;
-        EXPECT_EQ(cancelText(), QStringLiteral("Cancelar"));
+    const QLocale tests = QLocale();
+    for (const QLocale& workstation : {QLocale(QLocale::Portuguese, QLocale::Brazil),
+                                       QLocale(QLocale::English, QLocale::UnitedStates),
+                                       QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+        SCOPED_TRACE(workstation.name().toStdString());
+        QLocale::setDefault(workstation);
+        {
+            rastrolib::LibraryApp app;
+            EXPECT_EQ(cancelText(), QStringLiteral("Cancelar"));
+            QFileDialog files;
+            files.setOption(QFileDialog::DontUseNativeDialog);
+            EXPECT_EQ(files.labelText(QFileDialog::Reject), QStringLiteral("Cancelar"));
+        }
+        EXPECT_EQ(cancelText(), QStringLiteral("Cancel"));
     }
-    EXPECT_EQ(cancelText(), QStringLiteral("Cancel"));
+    QLocale::setDefault(tests);
 
     // The host installed one of its own: the library adds none and removes nothing.
     QTranslator host;
@@ -221,7 +234,7 @@ TEST_F(LibraryAppTest, ReportsWithoutAFormAreNotAvailable)
         app.openReport(rastrolib::Report::R10, true);
         ADD_FAILURE() << "opened a report that has no form";
     } catch (const session::Error& e) {
-        EXPECT_STREQ(e.what(), "report not available");
+        EXPECT_STREQ(e.what(), "relatório não disponível");
     }
     EXPECT_EQ(app.reportForm(rastrolib::Report::R10), nullptr);
 }

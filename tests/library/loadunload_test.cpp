@@ -142,7 +142,7 @@ TEST(LoadUnload, NullSettingsPointerIsAnError)
         reinterpret_cast<rastro_last_error_fn>(sharedlibrary::symbol(h, "rastro_last_error"));
     auto libExit = reinterpret_cast<rastro_LibExit_fn>(sharedlibrary::symbol(h, "LibExit"));
     dbSyncXE(0, 0, nullptr);
-    EXPECT_NE(std::string(lastError()).find("settings text is missing"), std::string::npos)
+    EXPECT_NE(std::string(lastError()).find("falta o texto de configuração"), std::string::npos)
         << lastError();
     libExit();
     EXPECT_STREQ(lastError(), "");
@@ -247,7 +247,7 @@ QWidget* visibleWindow(const QString& title)
     return nullptr;
 }
 
-const char kRefused[] = "call LibExit again";
+const char kRefused[] = "chame LibExit de novo";
 
 class LibExitDuringADialog : public ::testing::Test
 {
@@ -377,7 +377,7 @@ TEST(LoadUnload, NestedCallLeavesTheOuterCallsOutcomeAlone)
         form->close();
     });
     EXPECT_EQ(lib.report(false, true), "") << "the report itself succeeded";
-    EXPECT_NE(nested.find("settings text is missing"), std::string::npos) << nested;
+    EXPECT_NE(nested.find("falta o texto de configuração"), std::string::npos) << nested;
     sharedlibrary::close(h, error);
     EXPECT_EQ(lib.libExit(), "");
     ASSERT_TRUE(lib.unload()) << lib.error();

@@ -184,7 +184,7 @@ TEST_F(SessionTest, UnsafeRolePasswordIsRefusedBeforeConnecting)
 TEST_F(SessionTest, ServerNameDecidesTheDatabase)
 {
     EXPECT_TRUE(connectError("USER NAME=QUALIDADE\nPASSWORD=qualidade\nROLE PASSWORD=R")
-                    .contains(QStringLiteral("SERVER NAME is empty")));
+                    .contains(QStringLiteral("SERVER NAME está vazio")));
     // QOCI is not installed here: the message says so instead of a generic failure.
     EXPECT_TRUE(connectError("SERVER NAME=ORCL\nUSER NAME=U\nPASSWORD=p\nROLE PASSWORD=R")
                     .contains(QStringLiteral("QOCI")));

@@ -293,6 +293,7 @@ void R08Report::buildSummary()
 {
     Band& summary = ppRel.band(BandKind::Summary, 11.377);
     summary.newPage = true;
+    summary.outlineText = QStringLiteral("Resumo");
     summary.beforePrint = [this] { ppSummaryBand4BeforePrint(); };
 
     auto table = std::make_unique<Report>(QStringLiteral("ppChildReport5"));

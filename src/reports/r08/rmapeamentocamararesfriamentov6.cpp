@@ -32,13 +32,14 @@ TF_RMapeamentoCamaraResfriamentoV6::TF_RMapeamentoCamaraResfriamentoV6(
       data_(std::make_unique<R08Data>(&connection))
 {
     setWindowTitle(QStringLiteral("R08 - Mapeamento de Câmaras de Resfriamento"));
-    report_ = std::make_unique<R08Report>(
-        *data_, state_, [this] { return session::LogotipoEmpresa(connection_); });
+    report_ = std::make_unique<R08Report>(*data_, state_,
+                                          [this] { return session::LogotipoEmpresa(connection_); });
     buildControls();
     dataTables = [this] {
         return r08::dataTables(*data_, state_.filtros, chkExibirConformePara->isChecked());
     };
     archiveTitle = [this] { return documentTitle(windowTitle()); };
+    proposedFileName = [this] { return fileName(QStringLiteral("R08")); };
 }
 
 TF_RMapeamentoCamaraResfriamentoV6::~TF_RMapeamentoCamaraResfriamentoV6() = default;
@@ -62,8 +63,8 @@ void TF_RMapeamentoCamaraResfriamentoV6::buildControls()
 {
     lookup::ReportParameterGrid grid(clientArea());
     grid.addCommonControls(*this, 100);
-    searches_ = std::make_unique<lookup::ReportListSearches>(
-        this, connection_, *this, data_->cds_LinhaProducao, kPesquisas);
+    searches_ = std::make_unique<lookup::ReportListSearches>(this, connection_, *this,
+                                                             data_->cds_LinhaProducao, kPesquisas);
 
     chkExibirConformePara = new QCheckBox(QStringLiteral("Exibir Conforme Para"), clientArea());
     chkExibirConformePara->setChecked(true);
@@ -90,8 +91,8 @@ void TF_RMapeamentoCamaraResfriamentoV6::FormShow()
 
 void TF_RMapeamentoCamaraResfriamentoV6::DBLookupComboBoxLinhaCloseUp()
 {
-    state_.ImprimiDataEmissao = lookup::imprimeDataEmissao(connection_, *DBLookupComboBoxLinha,
-                                                           data_->cds_LinhaProducao);
+    state_.ImprimiDataEmissao =
+        lookup::imprimeDataEmissao(connection_, *DBLookupComboBoxLinha, data_->cds_LinhaProducao);
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::b_pesquisaDestinoClick()
@@ -111,9 +112,8 @@ void TF_RMapeamentoCamaraResfriamentoV6::btnCamaraClick()
 
 void TF_RMapeamentoCamaraResfriamentoV6::MontaFiltroProcedencia()
 {
-    lookup::montaFiltro(connection_, key(Chave::Destinos), *destinos,
-                        session::KeyListValues::Text, state_.filtros.filtrarProcedencia,
-                        state_.listaProcedenciaFiltro);
+    lookup::montaFiltro(connection_, key(Chave::Destinos), *destinos, session::KeyListValues::Text,
+                        state_.filtros.filtrarProcedencia, state_.listaProcedenciaFiltro);
 }
 
 void TF_RMapeamentoCamaraResfriamentoV6::MontaFiltroLote()
@@ -136,6 +136,9 @@ void TF_RMapeamentoCamaraResfriamentoV6::buildFilters()
 forms::PrintOutcome TF_RMapeamentoCamaraResfriamentoV6::B_VisualizaClick(QObject* Sender)
 {
     forms::TCF_Print_Form7::B_VisualizaClick(Sender);
+    if (!dateAccepted()) {
+        return forms::PrintOutcome::BadInput;
+    }
     if (!filtersAccepted([this] { buildFilters(); })) {
         return forms::PrintOutcome::BadInput;
     }

@@ -4,6 +4,7 @@
 
 #include "reportengine/band.h"
 #include "reportengine/calc.h"
+#include "reportengine/displayformat.h"
 #include "reportengine/group.h"
 #include "reportengine/imageelement.h"
 #include "reportengine/region.h"
@@ -57,7 +58,7 @@ void R10Report::build()
 {
     ppRelatorio.page = PageSetup::a4Landscape(6.35);
     ppRelatorio.data = &ppBDEPipeline1;
-    ppRelatorio.preview = {true, false, false};
+    ppRelatorio.preview = {true, true, true};
     ppRelatorio.documentName = QStringLiteral("Report");
     ppRelatorio.maxRecordsPerPage = 30;
     ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };
@@ -124,6 +125,14 @@ void R10Report::buildOpeningHeader()
     Group& g = ppRelatorio.addGroup(QStringLiteral("ppGroup1"), &ppBDEPipeline1,
                                     QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"));
     g.newPage = true;
+    // The outline names an opening by its chamber and when it opened: a chamber opened twice
+    // has two nodes.
+    g.outlineText = [this] {
+        return QStringLiteral("%1 - Abertura %2")
+            .arg(ppBDEPipeline1.value(QStringLiteral("DESCRICAO_CAMARA")).toString(),
+                 formatValue(ppBDEPipeline1.value(QStringLiteral("DATA_ABERTURA_CAMARA")),
+                             QStringLiteral("dd/mm/yyyy hh:nn"), QLocale()));
+    };
     Band& b = g.header;
     b.height = 21.7;
     b.beforePrint = [this] { ppGroupHeaderBand1BeforePrint(); };
@@ -444,6 +453,9 @@ void R10Report::ppSummaryBand1BeforePrint()
 {
     data_.openLegendaAnomalias();
     ppSubReport5->visible = !data_.cdsLegendaAnomalias.isEmpty();
+    // The summary is the reasons' table: without one it has nothing to show in the outline.
+    ppRelatorio.band(BandKind::Summary).outlineText =
+        ppSubReport5->visible ? QStringLiteral("Motivo Desclassificações") : QString();
 }
 
 void R10Report::ppDetailBand5BeforePrint()

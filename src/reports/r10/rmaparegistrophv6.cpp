@@ -33,11 +33,12 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(session::DbConnection& connection, QW
       data_(std::make_unique<R10Data>(&connection))
 {
     setWindowTitle(QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
-    report_ = std::make_unique<R10Report>(
-        *data_, state_, [this] { return session::LogotipoEmpresa(connection_); });
+    report_ = std::make_unique<R10Report>(*data_, state_,
+                                          [this] { return session::LogotipoEmpresa(connection_); });
     buildControls();
     dataTables = [this] { return r10::dataTables(*data_, state_.filtros); };
     archiveTitle = [this] { return documentTitle(windowTitle()); };
+    proposedFileName = [this] { return fileName(QStringLiteral("R10")); };
 }
 
 TF_RMapaRegistroPHV6::~TF_RMapaRegistroPHV6() = default;
@@ -47,8 +48,8 @@ void TF_RMapaRegistroPHV6::buildControls()
     lookup::ReportParameterGrid grid(clientArea());
     grid.addCommonControls(*this, 140);
     // F3 opens the search in the chamber memo too, as in the other two and in R08's form.
-    searches_ = std::make_unique<lookup::ReportListSearches>(
-        this, connection_, *this, data_->cds_LinhaProducao, kPesquisas);
+    searches_ = std::make_unique<lookup::ReportListSearches>(this, connection_, *this,
+                                                             data_->cds_LinhaProducao, kPesquisas);
     buildSituacao();
     grid.addControl(rgSituacao);
     grid.finish();
@@ -115,8 +116,8 @@ void TF_RMapaRegistroPHV6::FormShow()
 
 void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp()
 {
-    state_.ImprimiDataEmissao = lookup::imprimeDataEmissao(connection_, *DBLookupComboBoxLinha,
-                                                           data_->cds_LinhaProducao);
+    state_.ImprimiDataEmissao =
+        lookup::imprimeDataEmissao(connection_, *DBLookupComboBoxLinha, data_->cds_LinhaProducao);
 }
 
 void TF_RMapaRegistroPHV6::montaFiltro(Key key, const forms::SelectionList& list, int& flag,
@@ -156,6 +157,9 @@ void TF_RMapaRegistroPHV6::buildFilters()
 forms::PrintOutcome TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender)
 {
     forms::TCF_Print_Form7::B_VisualizaClick(Sender);
+    if (!dateAccepted()) {
+        return forms::PrintOutcome::BadInput;
+    }
     if (!filtersAccepted([this] { buildFilters(); })) {
         return forms::PrintOutcome::BadInput;
     }

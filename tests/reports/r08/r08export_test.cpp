@@ -6,6 +6,7 @@
 #include "erpdb/embeddeddb.h"
 #include "erpfixture.h"
 #include "forms/previewwindow.h"
+#include "forms/printertarget.h"
 #include "r08expected.h"
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
 #include "support/testsupport.h"
@@ -166,14 +167,17 @@ TEST_F(R08Export, TheCsvHoldsTheSameRowsAndFollowsTheConformeParaChoice)
 }
 
 // Answers the next save dialog as a user would: picks the file type, gives the name, clicks
-// Save.
-void answerSaveDialog(int filter, const QString& name)
+// Save. The file the dialog proposed goes to proposed.
+void answerSaveDialog(int filter, const QString& name, QString* proposed = nullptr)
 {
-    QTimer::singleShot(0, [filter, name] {
+    QTimer::singleShot(0, [filter, name, proposed] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             ADD_FAILURE() << "no save dialog for " << name.toStdString();
             return;
+        }
+        if (proposed) {
+            *proposed = dialog->selectedFiles().value(0);
         }
         // The type is chosen with the keyboard, as a user would: the dialog hears of it.
         auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
@@ -210,6 +214,7 @@ TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
     const QString csvByFilter = dir->filePath("by-filter");
     const QString pdf = dir->filePath("archive");
     bool previewed = false;
+    QString proposedBook, proposedPdf;
     const auto drivePreview = [&] {
         auto* preview = qobject_cast<forms::TCF_Preview7*>(QApplication::activeModalWidget());
         ASSERT_TRUE(preview);
@@ -221,13 +226,13 @@ TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
         ASSERT_TRUE(eventually([&] { return preview->document().isComplete(); }));
         ASSERT_TRUE(preview->B_ExportarDados->isVisible());
         ASSERT_TRUE(eventually([&] { return preview->B_ExportarDados->isEnabled(); }));
-        answerSaveDialog(0, book);
+        answerSaveDialog(0, book, &proposedBook);
         preview->B_ExportarDados->click();
         answerSaveDialog(0, csv);
         preview->B_ExportarDados->click();
         answerSaveDialog(1, csvByFilter);
         preview->B_ExportarDados->click();
-        answerSaveDialog(1, pdf);
+        answerSaveDialog(1, pdf, &proposedPdf);
         preview->B_SalvarPdf->click();
     };
     ASSERT_EQ(run({"--xlsx", tool},
@@ -238,6 +243,10 @@ TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
               reportrun::Written)
         << err.toStdString();
     ASSERT_TRUE(previewed);
+    // The names proposed say what the files are, in the user's documents.
+    const QDir documents(forms::documentsFolder());
+    EXPECT_EQ(proposedBook, documents.filePath("R08 - Linha 1 - 15-12-2026.xlsx"));
+    EXPECT_EQ(proposedPdf, documents.filePath("R08 - Linha 1 - 15-12-2026.pdf"));
     // No message was shown (the offscreen platform's notices aside).
     const QStringList shown = err.split('\n', Qt::SkipEmptyParts)
                                   .filter(QRegularExpression("^(?!This plugin does not support)"));

@@ -242,6 +242,82 @@ TEST_F(R08Form, LotSearchNeedsADate)
               "Atenção! Informe a Data do Abate antes de informar o Lote. ");
 }
 
+// A date typed that does not exist is refused by the date field, in Portuguese, before any
+// statement runs: the preview, the print and the two searches that read the date all stop
+// there with the field in focus (the keys of the last run stay as they were).
+TEST_F(R08Form, ImpossibleDatesAreRefusedBeforeAnyQuery)
+{
+    QTemporaryDir dir;
+    form->printTarget = [&dir] {
+        return std::make_unique<reportengine::PdfTarget>(dir.filePath("r08.pdf"));
+    };
+    auto typeDate = [&](const QString& digits) {
+        form->cxDateEditDataAbate->setFocus();
+        form->cxDateEditDataAbate->selectAll();
+        QTest::keyClicks(form->cxDateEditDataAbate, digits);
+    };
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"Visualiza", [&] { QTest::mouseClick(form->B_Visualiza, Qt::LeftButton); }},
+        {"Imprime", [&] { QTest::mouseClick(form->B_Imprime, Qt::LeftButton); }},
+        {"F3 in the lots", [&] { QTest::keyClick(form->edtLote(), Qt::Key_F3); }},
+        {"chamber search", [&] { QTest::mouseClick(form->camaras->button, Qt::LeftButton); }},
+    };
+    struct Case {
+        QString digits;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"31022026", "31/02/2026"}, // no 31st of February
+        {"00132026", "00/13/2026"}, // day 0, month 13
+        {"29022027", "29/02/2027"}, // not a leap year
+        {"151220", "15/12/20"},     // typed in part
+    };
+    int windows = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            ++windows;
+            modal->close();
+        }
+    });
+    watch.start(10);
+    for (const Case& c : cases) {
+        for (const auto& [name, act] : actions) {
+            SCOPED_TRACE(c.shown.toStdString() + ", " + name);
+            session::SqlStatement(*library.DBXConnection(), "DELETE FROM VORLA.CLAUSULA_IN").exec();
+            session::SqlStatement(
+                *library.DBXConnection(),
+                "INSERT INTO VORLA.CLAUSULA_IN (CHAVE, CARACTER) VALUES (3, 'UE')")
+                .exec();
+            form->edtDestinos()->setPlainText("HL");
+            messages.messages.clear();
+            typeDate(c.digits);
+            ASSERT_EQ(form->cxDateEditDataAbate->text(), c.shown);
+            act();
+            ASSERT_TRUE(eventuallyEquals([&] { return messages.messages.size(); }, 1));
+            EXPECT_EQ(messages.messages[0].kind, Kind::Warning);
+            EXPECT_EQ(messages.messages[0].text,
+                      QStringLiteral("Data do Abate inválida: %1. Informe uma data que exista, no "
+                                     "formato dd/mm/aaaa.")
+                          .arg(c.shown));
+            EXPECT_TRUE(form->cxDateEditDataAbate->hasFocus());
+            EXPECT_EQ(key(3), QStringList{"UE"}) << "no key was written";
+            if (form->lastAction()) {
+                EXPECT_EQ(form->lastAction()->outcome, forms::PrintOutcome::BadInput);
+            }
+        }
+    }
+    // A date that exists runs: 29/02/2028 is a day without slaughter.
+    messages.messages.clear();
+    form->edtDestinos()->clear();
+    typeDate("29022028");
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    ASSERT_TRUE(eventuallyEquals([&] { return messages.messages.size(); }, 1));
+    EXPECT_EQ(messages.messages[0].text, "Nenhum Mapeamento Encontrado Nesta Data! ");
+    watch.stop();
+    EXPECT_EQ(windows, 0);
+}
+
 TEST_F(R08Form, LotLineThatIsNoWholeNumberStopsWithoutAReport)
 {
     for (const char* line : {"1 ", "1a"}) {

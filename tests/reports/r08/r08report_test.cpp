@@ -16,7 +16,6 @@
 
 #include <QMap>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -149,8 +148,7 @@ TEST(R08ReportSmallPlant, AChamberWhoseLotsHaveNoClassificationPrintsNoLotNumber
     fixture.load({"UPDATE VORLA_MAT.CAMARA SET NUMERO_CAMARA = 20 WHERE ID_CAMARA = 2"});
     session::SessionScope scope;
     session::TGlobal_Library& library = scope.module();
-    library.Connect(session::SettingsText::parse(
-        fixture.settings()));
+    library.Connect(session::SettingsText::parse(fixture.settings()));
     r08::R08Data data(library.DBXConnection());
     r08::R08FormState state;
     state.filtros.idLinhaProducao = 10;
@@ -464,15 +462,32 @@ TEST_F(R08ReportRuling, EachHeadingListsEveryHalfOfItsChamberOnceWithItsTotalAnd
         }
     }
     EXPECT_EQ(outline, expectedNames);
-    const QRegularExpression lotNode(QStringLiteral("^Lote \\d+$"));
-    int lotNodes = 0;
-    for (const reportengine::OutlineEntry& e : doc.outline()) {
-        if (e.level == 0 && !expectedNames.contains(e.text)) {
-            EXPECT_TRUE(lotNode.match(e.text).hasMatch()) << e.text.toStdString();
-            ++lotNodes;
+    // Under each chamber's node, the nodes of the lots its list holds ("Lote n"); after the
+    // last chamber the summary's node, on the summary's page.
+    QList<QSet<QString>> lotNodes;
+    const std::vector<reportengine::OutlineEntry>& entries = doc.outline();
+    ASSERT_FALSE(entries.empty());
+    for (size_t i = 0; i + 1 < entries.size(); ++i) {
+        const reportengine::OutlineEntry& e = entries[i];
+        ASSERT_TRUE(e.level == 0 || e.level == 1) << e.text.toStdString();
+        if (e.level == 0) {
+            lotNodes.append(QSet<QString>());
+        } else {
+            ASSERT_FALSE(lotNodes.isEmpty()) << "a lot before any chamber";
+            lotNodes.back() << e.text;
         }
     }
-    EXPECT_GT(lotNodes, 0);
+    ASSERT_EQ(lotNodes.size(), expected.size());
+    for (int k = 0; k < expected.size(); ++k) {
+        QSet<QString> lots;
+        for (const QString& half : expected[k].halves) {
+            lots << QStringLiteral("Lote %1").arg(half.section('|', 0, 0));
+        }
+        EXPECT_EQ(lotNodes[k], lots) << expected[k].camara.toStdString();
+    }
+    EXPECT_EQ(entries.back().level, 0);
+    EXPECT_EQ(entries.back().text, QStringLiteral("Resumo"));
+    EXPECT_FALSE(doc.find(entries.back().page, "ppDBText32").empty()) << "a summary row";
     for (int k = 0; k < expected.size(); ++k) {
         SCOPED_TRACE(QString("heading %1: %2").arg(k + 1).arg(expected[k].camara).toStdString());
         // The lists of two days come in no set order: compared as sets, each half once.

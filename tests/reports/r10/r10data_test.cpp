@@ -38,10 +38,7 @@ public:
         library.Connect(session::SettingsText::parse(settings));
         data = std::make_unique<R10Data>(library.DBXConnection());
     }
-    ~R10Session()
-    {
-        data.reset();
-    }
+    ~R10Session() { data.reset(); }
     // Rows of a one-off query on the session's connection, as "a|b" lines ("<null>").
     QStringList lines(const QString& sql, const QVariantMap& binds = {})
     {
@@ -486,6 +483,38 @@ TEST_F(R10Fixture, FiltersReadTheirKeysAndTheTotalsGoByTheFinalDestination)
         << "the list goes by the pH destination";
     EXPECT_EQ(R10Session::rows(s.data->cds_lotes, {"LOTE"}), QStringList{"1"});
     EXPECT_TRUE(s.data->CDS_Total.isEmpty()) << "the totals go by the final destination";
+}
+
+// A half read twice alike in the opening (the same pH, side and destination: a reading sent
+// twice) is one half in the opening's totals, not two.
+TEST_F(R10Fixture, AHalfReadTwiceAlikeCountsOnceInTheTotals)
+{
+    fixture.load(
+        {"INSERT INTO VORLA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM "
+         "(ID_HISTORICO_ABERTURA_CAMARA_ITEM, ID_HISTORICO_ABERTURA_CAMARA, "
+         "ID_REGISTRO_ABATE, BANDA, VALOR_PH, ID_DESTINO_ABATE) VALUES (6, 7, 1, 1, 5.8, 1)"});
+    R10Session s(fixtureSettings(fixture));
+    s.data->openRelatorio(filtros);
+    ASSERT_EQ(s.data->cds_Relatorio.field("ID_HISTORICO_ABERTURA_CAMARA").toInt(), 7);
+    s.data->openRelatorioItem(filtros);
+    // Opening 7 reads animal 1's two halves (side A twice) and animal 2's side A.
+    const QVariantMap opening{{"ID", 7}};
+    ASSERT_EQ(s.lines("SELECT COUNT(*) FROM VORLA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM "
+                      "WHERE ID_HISTORICO_ABERTURA_CAMARA = :ID",
+                      opening),
+              QStringList{"4"});
+    const QStringList halves = s.lines(
+        "SELECT COUNT(*) FROM (SELECT DISTINCT ID_REGISTRO_ABATE, BANDA FROM "
+        "VORLA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM WHERE ID_HISTORICO_ABERTURA_CAMARA = :ID) "
+        "X",
+        opening);
+    double counted = 0;
+    for (s.data->CDS_Total.first(); !s.data->CDS_Total.eof(); s.data->CDS_Total.next()) {
+        counted += s.data->CDS_Total.field("QUANTIDADE").toDouble();
+        EXPECT_EQ(s.data->CDS_Total.field("QTDE_TOTAL").toDouble(), halves.value(0).toDouble());
+    }
+    EXPECT_EQ(counted, halves.value(0).toDouble());
+    EXPECT_EQ(counted, 3);
 }
 
 // A database that refuses some key-list rows: a reason code "15", or any destination.

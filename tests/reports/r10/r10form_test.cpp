@@ -56,6 +56,7 @@ TEST_F(R10Form, CaptionSizeAndDefaults)
 {
     EXPECT_EQ(form->windowTitle(), QString("R10 - Registro de pH em Meias Carcaças"));
     EXPECT_EQ(form->size(), QSize(560, 502)); // tool-bar strip included
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_EQ(form->cxDateEditDataAbate->width(), 140);
     EXPECT_EQ(form->rgSituacao->title(), QString("Situação"));
     EXPECT_EQ(form->rgSituacao->size(), QSize(204, 81));
@@ -217,17 +218,19 @@ TEST_F(R10Form, ImprimePrintsWithoutAPreview)
     EXPECT_TRUE(file.read(5) == "%PDF-");
 }
 
-TEST_F(R10Form, PreviewShowsThumbnailsOnlyAndASecondVisualizaIsDropped)
+TEST_F(R10Form, PreviewShowsItsAidsAndASecondVisualizaIsDropped)
 {
     int previews = 0;
     bool thumbnails = false;
-    bool outline = true;
+    bool outline = false;
+    bool search = false;
     whenModal([&](QWidget* modal) {
         auto* preview = qobject_cast<forms::TCF_Preview7*>(modal);
         previews += preview != nullptr;
         if (preview) {
             thumbnails = preview->thumbnails && preview->thumbnails->isVisible();
             outline = preview->outline && preview->outline->isVisible();
+            search = preview->edtLocalizar && preview->edtLocalizar->isVisible();
         }
         EXPECT_TRUE(form->botaoClicado());
         QTest::mouseClick(form->B_Visualiza, Qt::LeftButton); // dropped by the guard
@@ -237,8 +240,94 @@ TEST_F(R10Form, PreviewShowsThumbnailsOnlyAndASecondVisualizaIsDropped)
     ASSERT_TRUE(eventually([&] { return !form->botaoClicado(); }));
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(thumbnails);
-    EXPECT_FALSE(outline);
+    EXPECT_TRUE(outline);
+    EXPECT_TRUE(search);
     EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// The outline of the preview: one node per chamber opening, named by its chamber and when it
+// opened ("3 - Câmara de Resfriamento 03 - Abertura 17/12/2026 06:03"), in the report's order,
+// each at its heading's page; then the disqualification reasons' node.
+TEST_F(R10Form, OutlineHasANodePerChamberOpeningAndTheReasons)
+{
+    session::SqlStatement q(
+        *library.DBXConnection(),
+        "SELECT C.NUMERO_CAMARA || ' - ' || C.DESCRICAO, H.DATA_ABERTURA_CAMARA\n"
+        "  FROM VORLA_PEC.HISTORICO_ABERTURA_CAMARA H, VORLA_MAT.CAMARA C\n"
+        " WHERE C.ID_CAMARA = H.ID_CAMARA AND C.ATIVO = 1 AND C.TIPO_CAMARA = 'C'\n"
+        "   AND H.ID_LINHA_PRODUCAO = :LINHA AND H.DATA_ABATE = :DATA\n"
+        "   AND EXISTS (SELECT 1 FROM VORLA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM I\n"
+        "                WHERE I.ID_HISTORICO_ABERTURA_CAMARA = H.ID_HISTORICO_ABERTURA_CAMARA)\n"
+        " ORDER BY 1, 2");
+    q.bind("LINHA", form->DBLookupComboBoxLinha->currentData().toInt());
+    q.bind("DATA", QDate(2026, 12, 15));
+    q.exec();
+    QStringList expected;
+    while (q.query().next()) {
+        expected << QStringLiteral("%1 - Abertura %2")
+                        .arg(q.query().value(0).toString(),
+                             q.query().value(1).toDateTime().toString("dd/MM/yyyy hh:mm"));
+    }
+    ASSERT_GE(expected.size(), 5);
+    expected << QStringLiteral("Motivo Desclassificações");
+
+    QStringList nodes;
+    bool nested = false;
+    bool atTheirHeadings = true;
+    whenModal([&](QWidget* modal) {
+        auto* preview = qobject_cast<forms::TCF_Preview7*>(modal);
+        ASSERT_TRUE(preview);
+        const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(modal,
+                                                                   [](QWidget* w) { w->close(); });
+        preview->activateWindow(); // the page box's first focus makes the pages
+        ASSERT_TRUE(eventually([&] { return preview->document().isComplete(); }));
+        const QTreeWidget* tree = preview->outline;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = tree->topLevelItem(i);
+            nodes << item->text(0);
+            nested = nested || item->childCount() > 0;
+            // The heading's chamber text, or the reasons' title, is on the node's page.
+            const int page = item->data(0, Qt::UserRole).toInt();
+            const bool last = i + 1 == tree->topLevelItemCount();
+            const auto found = preview->document().find(page, last ? "ppLabel23" : "ppDBText5");
+            atTheirHeadings = atTheirHeadings && !found.empty() &&
+                              (last || item->text(0).startsWith(found.front()->text + " - "));
+        }
+    });
+    QTest::mouseClick(form->B_Visualiza, Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return !form->botaoClicado(); }));
+    EXPECT_EQ(nodes, expected);
+    EXPECT_FALSE(nested);
+    EXPECT_TRUE(atTheirHeadings);
+}
+
+// R10's date field refuses a date that does not exist as R08's does, before any statement:
+// no report, and the chamber key of the last run stays.
+TEST_F(R10Form, ImpossibleDatesAreRefusedBeforeAnyQuery)
+{
+    QTemporaryDir dir;
+    form->printTarget = [&dir] {
+        return std::make_unique<reportengine::PdfTarget>(dir.filePath("r10.pdf"));
+    };
+    for (QToolButton* button : {form->B_Visualiza, form->B_Imprime, form->lotes->button}) {
+        SCOPED_TRACE(button->text().toStdString());
+        session::SqlStatement(*library.DBXConnection(), "DELETE FROM VORLA.CLAUSULA_IN").exec();
+        writeKey(3, "UE");
+        form->destinos->memo->setPlainText("HL");
+        messages.messages.clear();
+        form->cxDateEditDataAbate->setFocus();
+        form->cxDateEditDataAbate->selectAll();
+        QTest::keyClicks(form->cxDateEditDataAbate, "31042026"); // April has 30 days
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(eventuallyEquals([&] { return messages.messages.size(); }, 1));
+        EXPECT_EQ(messages.messages[0].kind, Kind::Warning);
+        EXPECT_EQ(messages.messages[0].text,
+                  QStringLiteral("Data do Abate inválida: 31/04/2026. Informe uma data que "
+                                 "exista, no formato dd/mm/aaaa."));
+        EXPECT_TRUE(form->cxDateEditDataAbate->hasFocus());
+        EXPECT_EQ(key(3), QStringList{"UE"});
+        EXPECT_FALSE(QFile::exists(dir.filePath("r10.pdf")));
+    }
 }
 
 TEST_F(R10Form, EmptyResultShowsTheMessageAndNothingElse)

@@ -8,8 +8,8 @@
 #include "reportengine/pdftarget.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
-#include "session/sessionscope.h"
 #include "session/serverroutines.h"
+#include "session/sessionscope.h"
 #include "session/settingstext.h"
 #include "smallplant.h"
 #include "support/qtprint.h"
@@ -416,6 +416,75 @@ TEST_F(R10ReportFixture, LotGridWrapsPastSevenLotsAndTheStatusCellGrowsWithItsTe
     EXPECT_NEAR(regions[2]->h, 3.2, 0.1) << "a short status keeps the cell's height";
     EXPECT_NEAR(boxes[2]->y, boxes[1]->y + regions[1]->h, 0.1);
     EXPECT_NEAR(boxes[3]->y, boxes[2]->y + 3.7, 0.1);
+}
+
+} // namespace
+
+namespace
+{
+
+// The small plant above with reason "codes" at the pH point that are blanks and control
+// characters only (side A of animal 2), beside a real code (side B of animal 1).
+class R10BlankCodes : public R10ReportFixture
+{
+protected:
+    QByteArray settings() override
+    {
+        const QByteArray settings = R10ReportFixture::settings();
+        fixture.load({"INSERT INTO VORLA_PEC.HISTORICO_ANOMALIA (ID_HISTORICO_ANOMALIA, "
+                      "ID_REGISTRO_ABATE, PONTO_CONTROLE, RESULTADO_CLASSIFICACAO, BANDA, "
+                      "CODIGO_MOTIVO) VALUES (30, 2, 'PH', 'NR', 'A', ' ' || char(9) || ' ' || "
+                      "char(13)), (31, 1, 'PH', 'NR', 'B', 15)"});
+        return settings;
+    }
+};
+
+// Codes are what is left after blanks and control characters: a text of those alone is no
+// reason, and the status cell stays white with black text; a real code turns it red.
+TEST_F(R10BlankCodes, StatusCellStaysWhiteForReasonsOfBlanksAndControlCharactersOnly)
+{
+    Document doc;
+    generate(doc);
+    struct Row {
+        QString half; // lot|sequence|side
+        bool red;
+    };
+    const Row rows[] = {{"1|1|A", false}, {"1|1|B", true}, {"1|2|A", false}};
+    QStringList found;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const auto cells = doc.find(p, "ppShape18");
+        const auto texts = doc.find(p, "ppDBText24");
+        const auto lots = doc.find(p, "ppDBTextLinha1");
+        const auto sequences = doc.find(p, "ppDBTextLinha2");
+        const auto sides = doc.find(p, "ppDBTextLinha3");
+        ASSERT_EQ(cells.size(), lots.size());
+        for (size_t k = 0; k < cells.size(); ++k) {
+            const QString half = lots[k]->text + '|' + sequences[k]->text + '|' + sides[k]->text;
+            for (const Row& r : rows) {
+                if (r.half != half) {
+                    continue;
+                }
+                found << half;
+                EXPECT_EQ(doc.shapeStyleAt(cells[k]->style).fill,
+                          r.red ? qRgb(255, 0, 0) : qRgb(255, 255, 255))
+                    << half.toStdString();
+                EXPECT_EQ(doc.textStyleAt(texts[k]->style).color,
+                          r.red ? qRgb(255, 255, 255) : qRgb(0, 0, 0))
+                    << half.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(found.size(), 3) << found.join(", ").toStdString();
+    // The blank codes reach the row as they are.
+    data->openRelatorio(state.filtros);
+    data->openRelatorioItem(state.filtros);
+    bool blankCodes = false;
+    for (data->cds_RelatorioItem.first(); !data->cds_RelatorioItem.eof();
+         data->cds_RelatorioItem.next()) {
+        const QString codes = data->cds_RelatorioItem.field("ANOMALIAS").toString();
+        blankCodes = blankCodes || (!codes.isEmpty() && codes.trimmed().isEmpty());
+    }
+    EXPECT_TRUE(blankCodes);
 }
 
 } // namespace
