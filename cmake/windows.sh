@@ -196,7 +196,10 @@ win_build_qt() {
         -DCMAKE_PREFIX_PATH="$WIN_SQLITE" -DSQLite3_INCLUDE_DIR="$WIN_SQLITE/include" \
         -DSQLite3_LIBRARY="$WIN_SQLITE/lib/libsqlite3.dll.a" "${WIN_QT_OPTIONS[@]}" || return 1
     grep -q '^QT_FEATURE_sql_sqlite:INTERNAL=ON' "$work/build/CMakeCache.txt" || { echo "no SQLite driver"; return 1; }
-    nice cmake --build "$work/build" -j "$JOBS" && cmake --install "$work/build"
+    nice cmake --build "$work/build" -j "$JOBS" && cmake --install "$work/build" || return 1
+    # Qt's own translations (Debian's, the same for every platform), where Qt looks for them.
+    mkdir -p "$prefix/translations"
+    cp /usr/share/qt6/translations/qtbase_*.qm "$prefix/translations/"
 }
 
 # Builds or reuses every dependency; sets WIN_QT, WIN_SQLITE, WIN_XLSX and WIN_GTEST.

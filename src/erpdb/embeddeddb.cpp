@@ -183,7 +183,8 @@ QString fileFailure(const QString& path, int code, const QString& detail)
 QString fileOf(sqlite3* h, const QString& schema)
 {
     const char* name = sqlite3_db_filename(h, schema.toUtf8().constData());
-    return name ? QString::fromUtf8(name) : QString();
+    // In Qt's spelling, as every other path of the messages (SQLite's is the system's own).
+    return name ? QDir::fromNativeSeparators(QString::fromUtf8(name)) : QString();
 }
 
 void attach(sqlite3* h, const QString& path, const QString& schema)

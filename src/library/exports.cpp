@@ -5,6 +5,7 @@
 #include "library/lasterror.h"
 #include "library/libraryapp.h"
 #include "library/runningdialogs.h"
+#include "library/unloadwatch.h"
 #include "session/error.h"
 #include "session/guard.h"
 #include "session/redaction.h"
@@ -12,7 +13,6 @@
 #include <QSqlDatabase>
 #include <QString>
 
-#include <cstdlib>
 #include <utility>
 
 namespace
@@ -23,10 +23,10 @@ enum class State { Loaded, Started, Released };
 // Plain, trivially destructible state: nothing here may need a destructor at unload.
 State state = State::Loaded;
 rastrolib::LibraryApp* app = nullptr;
-int callDepth = 0;           // export calls running; more than one when the host calls back in
-bool processExiting = false; // set by the exit handler, which runs before the unload hook
+int callDepth = 0; // export calls running; more than one when the host calls back in
 
 void closeConnectionsAtExit();
+void unloadWithoutLibExit();
 
 rastrolib::LibraryApp& started()
 {
@@ -40,10 +40,7 @@ rastrolib::LibraryApp& started()
         // Made first so that its registry outlives the handler registered after it: exit
         // handlers run in the reverse order of their registration.
         QSqlDatabase::connectionNames();
-        static bool registered = false;
-        if (!std::exchange(registered, true)) {
-            std::atexit(closeConnectionsAtExit);
-        }
+        rastrolib::watchUnload(closeConnectionsAtExit, unloadWithoutLibExit);
     }
     return *app;
 }
@@ -58,17 +55,15 @@ void shutDown()
 // connection registry and SQLite still stand. Windows are left to the process's end.
 void closeConnectionsAtExit()
 {
-    processExiting = true;
     if (app) {
         app->closeConnections();
     }
 }
 
-// dlclose without LibExit: everything the library made goes before its code does. At the
-// process's end this runs after the exit handler above, and then does nothing.
-__attribute__((destructor)) void unloadWithoutLibExit()
+// Unloaded without LibExit: everything the library made goes before its code does.
+void unloadWithoutLibExit()
 {
-    if (app && !processExiting) {
+    if (app) {
         shutDown();
     }
 }

@@ -925,7 +925,7 @@ TEST(DemoGeneratorCommandLine, theLastDayAcceptedWritesNoYearBeyond9999)
 
 TEST(DemoGeneratorCommandLine, theBuiltToolRunsAndReportsErrorsOnStandardError)
 {
-    const QString tool = testsupport::buildPath("rastro-demo-db");
+    const QString tool = testsupport::programPath("rastro-demo-db");
     ASSERT_TRUE(QFileInfo(tool).isExecutable()) << tool.toStdString();
     QTemporaryDir tmp;
     QProcess p;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -20,6 +21,13 @@ QString sourcePath(const QString& relative)
 QString buildPath(const QString& relative)
 {
     return QStringLiteral(RASTRO_BUILD_DIR "/") + relative;
+}
+
+QString programPath(const QString& name)
+{
+    const QString found =
+        QStandardPaths::findExecutable(name, {QStringLiteral(RASTRO_BUILD_DIR)});
+    return found.isEmpty() ? buildPath(name) : found;
 }
 
 QString readText(const QString& path)

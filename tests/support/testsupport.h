@@ -11,6 +11,8 @@ namespace testsupport
 // Folder of the source tree and of the build tree, for fixtures and built tools.
 QString sourcePath(const QString& relative);
 QString buildPath(const QString& relative);
+// A program built into the build tree, with the system's suffix for programs (.exe).
+QString programPath(const QString& name);
 
 // Reads a whole file as UTF-8; empty when it cannot be read.
 QString readText(const QString& path);
