@@ -2,6 +2,7 @@
 #include "erpdb/demogenerator.h"
 #include "erpdb/embeddeddb.h"
 #include "erpdb/sqlitefile_p.h"
+#include "platform/interruptcleanup.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -11,14 +12,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <climits>
-#include <cstring>
 
 #include <utility>
 
@@ -137,86 +132,6 @@ QString parse(const QStringList& args, CommandLine& cl)
     return validateDemoOptions(cl.options);
 }
 
-// The staging folder of a run, for the signal handler: a fixed buffer, since the handler may
-// call only async-signal-safe functions.
-char stagingPath[PATH_MAX];
-volatile sig_atomic_t stagingArmed = 0;
-
-// Removes the staging folder and the files in it with async-signal-safe calls only.
-void removeStagingFolder()
-{
-    for (int pass = 0; pass < 8; ++pass) {
-        const int fd = ::open(stagingPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            return;
-        }
-        alignas(struct dirent64) char buffer[4096];
-        bool removed = false;
-        for (ssize_t n; (n = ::getdents64(fd, buffer, sizeof buffer)) > 0;) {
-            for (ssize_t at = 0; at < n;) {
-                const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + at);
-                at += entry->d_reclen;
-                const char* name = entry->d_name;
-                if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) {
-                    continue;
-                }
-                removed = ::unlinkat(fd, name, 0) == 0 || removed;
-            }
-        }
-        ::close(fd);
-        // Entries removed while the folder was read may hide others: read it again.
-        if (::rmdir(stagingPath) == 0 || !removed) {
-            return;
-        }
-    }
-}
-
-void onInterrupt(int signal)
-{
-    if (stagingArmed) {
-        removeStagingFolder();
-    }
-    // Die of the signal, as the caller expects of an interrupted program.
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
-}
-
-// While it lives, SIGINT and SIGTERM remove the staging folder before ending the program.
-class InterruptCleanup
-{
-public:
-    InterruptCleanup()
-    {
-        struct sigaction action = {};
-        action.sa_handler = onInterrupt;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &oldInt_);
-        ::sigaction(SIGTERM, &action, &oldTerm_);
-    }
-    ~InterruptCleanup()
-    {
-        stagingArmed = 0;
-        ::sigaction(SIGINT, &oldInt_, nullptr);
-        ::sigaction(SIGTERM, &oldTerm_, nullptr);
-    }
-    InterruptCleanup(const InterruptCleanup&) = delete;
-    InterruptCleanup& operator=(const InterruptCleanup&) = delete;
-
-    void stagingFolder(const QString& folder)
-    {
-        stagingArmed = 0;
-        const QByteArray path = QFile::encodeName(folder);
-        if (!path.isEmpty() && size_t(path.size()) < sizeof stagingPath) {
-            std::memcpy(stagingPath, path.constData(), size_t(path.size()) + 1);
-            stagingArmed = 1;
-        }
-    }
-
-private:
-    struct sigaction oldInt_ = {};
-    struct sigaction oldTerm_ = {};
-};
-
 // text as one line of output: every message ends with a newline.
 QString line(const QString& text)
 {
@@ -252,10 +167,12 @@ int demoDbMain(const QStringList& args, QTextStream& out, QTextStream& err)
             out.flush();
             return 0;
         }
-        InterruptCleanup cleanup;
+        // SIGINT, SIGTERM and SIGHUP remove the staging folder before ending the program.
+        platform::InterruptCleanup cleanup;
+        platform::RemovedOnInterrupt staging;
         const DemoResult result =
-            generateDemoDatabase(cl.out, cl.options, [&cleanup](const QString& folder) {
-                cleanup.stagingFolder(folder);
+            generateDemoDatabase(cl.out, cl.options, [&staging](const QString& folder) {
+                staging = platform::RemovedOnInterrupt(folder, platform::RemovedOnInterrupt::Folder);
             });
         out << "demo database written to " << QDir(cl.out).absolutePath() << " (" << result.rows
             << " rows)\n"
