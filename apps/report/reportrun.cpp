@@ -4,6 +4,7 @@
 #include "forms/messageservice.h"
 #include "forms/selectionlist.h"
 #include "lookup/sharedsearchdialogs.h"
+#include "platform/interruptcleanup.h"
 #include "reportengine/datatable.h"
 #include "reportengine/pdftarget.h"
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
@@ -430,6 +431,8 @@ int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& 
         say(QStringLiteral("cannot make a temporary folder: %1").arg(scratch.errorString()));
         return OutputFailed;
     }
+    const platform::RemovedOnInterrupt scratchOnInterrupt(
+        o.pdf.isEmpty() ? scratch.path() : QString(), platform::RemovedOnInterrupt::Folder);
     // The archive copy says what it is: the report, the line and the date.
     const QString title = form.archiveTitle ? form.archiveTitle() : form.windowTitle();
     form.printTarget = [&o, pdf, title] {

@@ -7,6 +7,7 @@
 #include "forms/reportviewer.h"
 #include "forms/thumbnailmodel.h"
 #include "forms/waitcursor.h"
+#include "session/runningcode.h"
 
 #include "reportengine/pdftarget.h"
 #include "reportengine/report.h"
@@ -109,6 +110,7 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
         dialog.setDefaultSuffix(suffixes.value(int(filters.indexOf(filter))));
     });
+    const session::RunningCode running;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
@@ -324,6 +326,7 @@ void TCF_Preview7::Execute(reportengine::Report& report)
 {
     report_ = &report;
     setWindowState(windowState() | Qt::WindowMaximized);
+    const session::RunningCode running; // until exec() has returned, not until the window hides
     exec();
 }
 

@@ -3,6 +3,7 @@
 #include "reportengine/document.h"
 #include "reportengine/pagelayout.h"
 #include "reportengine/pagepainter.h"
+#include "session/runningcode.h"
 
 #include <QPageRanges>
 #include <QPainter>
@@ -100,6 +101,7 @@ choosePrinter(QWidget* parent, const QString& documentName, int pageCount, int c
     if (pageCount > 0) {
         dialog.setMinMax(1, pageCount);
     }
+    const session::RunningCode running;
     if (dialog.exec() != QDialog::Accepted) {
         return nullptr;
     }

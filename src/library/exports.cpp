@@ -8,6 +8,7 @@
 #include "session/error.h"
 #include "session/guard.h"
 #include "session/redaction.h"
+#include "session/runningcode.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -98,14 +99,23 @@ void openReport(rastrolib::Report report, unsigned char modal)
     exportCall([&] { started().openReport(report, modal != 0); });
 }
 
-// LibExit from inside a nested loop of the library (a host timer served by a modal report, a
-// message box, the preview, a search or print dialog): the library's code waits on the stack
-// under the caller, and the host unloads the library once LibExit succeeds. So nothing is freed
-// now; the windows are closed so that their loops end, and the next LibExit succeeds.
+// True while code of the library waits on the stack under the caller: an export the host calls
+// from a menu or a timer served by one of the library's loops (a modal report, a message box,
+// the preview, a search or print dialog) or from inside one of its handlers. A window just
+// closed is hidden while its loop has yet to return, so the running loops are counted, not the
+// visible windows.
+bool libraryCodeRunning()
+{
+    return callDepth > 1 || session::RunningCode::depth() > 0 ||
+           !rastrolib::runningDialogs().isEmpty();
+}
+
+// LibExit from inside one of the library's loops or handlers: the host unloads the library once
+// LibExit succeeds, with the library's code still under the call. So nothing is freed now; the
+// windows are closed so that their loops end, and the next LibExit succeeds.
 void refuseWhileDialogsRun()
 {
-    const bool nested = callDepth > 1;
-    if (!nested && rastrolib::runningDialogs().isEmpty()) {
+    if (!libraryCodeRunning()) {
         return;
     }
     rastrolib::closeRunningDialogs();
@@ -116,13 +126,33 @@ void refuseWhileDialogsRun()
         "and before unloading the library."));
 }
 
+// A reconnect under a running report would recreate the session's key-list table and leave the
+// rest of the report, and what is exported from it, silently short. It is refused, and the
+// session left as it was: waiting for the report would run a loop inside the host's call.
+void refuseReconnectWhileReportsRun()
+{
+    if (libraryCodeRunning()) {
+        throw session::Error(QStringLiteral(
+            "DBSyncXE was called while a report of rastro was running or one of its windows "
+            "was waiting for the user (a report, the preview, a message, a search or the print "
+            "dialog). The session was left as it was: call DBSyncXE again once those windows "
+            "have closed."));
+    }
+}
+
 } // namespace
 
 extern "C" {
 
 RASTRO_EXPORT void RASTRO_CALL DBSyncXE(int32_t, int32_t, const char* settings)
 {
-    exportCall([&] { started().connect(settings); });
+    exportCall([&] {
+        rastrolib::LibraryApp& library = started();
+        if (settings) {
+            refuseReconnectWhileReportsRun();
+        }
+        library.connect(settings);
+    });
 }
 
 RASTRO_EXPORT void RASTRO_CALL SetEmpresa(double codigo_empresa)

@@ -163,6 +163,30 @@ TEST_F(ReportRunTest, AnOutputThatCannotBeWrittenEndsWithExitFive)
     EXPECT_TRUE(err.contains(pdf)) << err.toStdString();
 }
 
+// A disk that fills up during the last write of the PDF (the program runs with a file size limit
+// just under the PDF's size, the signal that limit raises ignored): exit 5, the reason, and no
+// file at all, not a PDF cut off at the limit.
+TEST_F(ReportRunTest, APdfCutOffByAFullDiskIsExitFiveAndNoFile)
+{
+    const QString whole = out.filePath("whole.pdf");
+    ASSERT_EQ(run(args(whole)), reportrun::Written) << err.toStdString();
+    const qint64 size = QFileInfo(whole).size();
+    ASSERT_GT(size, 4096);
+    QTemporaryDir full;
+    const QString pdf = full.filePath("r08.pdf");
+    QProcess tool;
+    tool.start("bash", QStringList{"-c", "trap '' XFSZ; ulimit -f \"$0\"; exec \"$@\"",
+                                   QString::number((size - 1) / 1024),
+                                   testsupport::buildPath("rastro-report")} +
+                           args(pdf));
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), reportrun::OutputFailed);
+    EXPECT_TRUE(QString::fromLocal8Bit(tool.readAllStandardError()).contains(pdf));
+    EXPECT_EQ(QDir(full.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
 TEST_F(ReportRunTest, EachWayOfEndingHasItsExitCode)
 {
     struct Case {
