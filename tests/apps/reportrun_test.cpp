@@ -5,7 +5,11 @@
 #include "demodb.h"
 #include "support/testsupport.h"
 
+#include "erpfixture.h"
+#include "reportengine/band.h"
+#include "reportengine/report.h"
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
+#include "reports/r10/rmaparegistrophv6.h"
 #include "session/dataset.h"
 #include "session/dbconnection.h"
 #include "session/error.h"
@@ -185,6 +189,62 @@ TEST_F(ReportRunTest, APdfCutOffByAFullDiskIsExitFiveAndNoFile)
     EXPECT_TRUE(QString::fromLocal8Bit(tool.readAllStandardError()).contains(pdf));
     EXPECT_EQ(QDir(full.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
+}
+
+// The data files hold the rows the pages were made from: every half deleted from the database
+// once the pages are made (in the summary's handler, before the data files are written) changes
+// neither the CSV nor the workbook, which once read the statements again.
+TEST_F(ReportRunTest, DataFilesAreTheRowsPrintedWhateverTheDatabaseDoesAfter)
+{
+    for (const QString& report : {QStringLiteral("R08"), QStringLiteral("R10")}) {
+        SCOPED_TRACE(report.toStdString());
+        QTemporaryDir copy;
+        const QString erp = copy.filePath("erp");
+        testdemo::copyTo(erp);
+        QFile settings(copy.filePath("settings.txt"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(testdemo::settings(erp));
+        settings.close();
+        const auto arguments = [&](const QString& name) {
+            return QStringList{"--settings", settings.fileName(), "--report", report,
+                               "--line",     *line,               "--date",   kDate,
+                               "--pdf",      out.filePath(name + ".pdf"),
+                               "--csv",      out.filePath(name + ".csv"),
+                               "--xlsx",     out.filePath(name + ".xlsx")};
+        };
+        const auto deleteHalvesAfter = [&](reportengine::Report& template_) {
+            reportengine::Band* summary = template_.bandIfAny(reportengine::BandKind::Summary);
+            summary->beforePrint = [original = summary->beforePrint, erp] {
+                original();
+                testsupport::loadInto(erp, {"DELETE FROM VORLA_PEC.REGISTRO_ABATE"});
+            };
+        };
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(reportrun::run(arguments(report + "-printed")), reportrun::Written);
+        const int code =
+            report == QLatin1String("R08")
+                ? reportrun::run(arguments(report + "-changed"),
+                                 [&](r08::TF_RMapeamentoCamaraResfriamentoV6& form) {
+                                     deleteHalvesAfter(form.report().ppRel);
+                                 })
+                : reportrun::run(arguments(report + "-changed"),
+                                 [&](r10::TF_RMapaRegistroPHV6& form) {
+                                     deleteHalvesAfter(form.report().ppRelatorio);
+                                 });
+        err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr().c_str());
+        ASSERT_EQ(code, reportrun::Written) << err.toStdString();
+        ASSERT_EQ(testsupport::sqliteLines(erp, "SELECT COUNT(*) FROM VORLA_PEC.REGISTRO_ABATE"),
+                  QStringList{"0"})
+            << "the halves are gone from the database";
+        QFile printed(out.filePath(report + "-printed.csv"));
+        QFile changed(out.filePath(report + "-changed.csv"));
+        ASSERT_TRUE(printed.open(QIODevice::ReadOnly) && changed.open(QIODevice::ReadOnly));
+        const QByteArray rows = printed.readAll();
+        EXPECT_GT(rows.count('\n'), 10);
+        EXPECT_EQ(changed.readAll(), rows);
+        EXPECT_EQ(testsupport::readXlsx(out.filePath(report + "-changed.xlsx")),
+                  testsupport::readXlsx(out.filePath(report + "-printed.xlsx")));
+    }
 }
 
 TEST_F(ReportRunTest, EachWayOfEndingHasItsExitCode)

@@ -4,7 +4,9 @@
 
 #include "demodb.h"
 #include "erpfixture.h"
+#include "reportengine/generator.h"
 #include "reports/r10/r10export.h"
+#include "reports/r10/r10report.h"
 #include "session/globallibrary.h"
 #include "session/sessionscope.h"
 #include "session/settingstext.h"
@@ -392,19 +394,24 @@ TEST_F(R10Export, ReasonsAreOfTheRunAfterAnotherReportRewroteTheirKeys)
     scope.module().Connect(
         session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
     r10::R10Data data(scope.module().DBXConnection());
-    r10::R10Filtros filtros;
+    r10::R10FormState state;
+    r10::R10Filtros& filtros = state.filtros;
     filtros.idLinhaProducao = demo.demoLineId;
     filtros.dataAbate = demo.demoDate;
     filtros.situacao = 1;
+    r10::R10Report report(data, state, [] { return std::optional<QImage>(); });
     data.openRelatorio(filtros);
     ASSERT_GT(data.cds_Relatorio.rowCount(), 2);
+    reportengine::Document doc;
+    ASSERT_EQ(reportengine::Generator().generate(report.ppRelatorio, doc),
+              reportengine::Document::State::Complete);
     data.cds_Relatorio.setCurrentRow(2);
-    data.CarregaLegendas(filtros);
     for (int i = 0; i < 50; ++i) { // as if every half had reason 1
         data.InsereClausulaQuantidade(6, "1", 1);
     }
 
-    const QList<reportengine::DataTable> tables = r10::dataTables(data, filtros);
+    ASSERT_TRUE(report.rows());
+    const QList<reportengine::DataTable> tables = report.rows()->tables();
     ASSERT_EQ(tables.size(), 3);
     EXPECT_EQ(data.cds_Relatorio.currentRow(), 2);
     const Day::Expected e = day().expected(1);
