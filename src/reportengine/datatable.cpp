@@ -322,7 +322,7 @@ QString writeWorkbook(const QString& file, const QList<DataTable>& tables)
 
 QVariant dateCell(const QVariant& value)
 {
-    if (value.isNull()) {
+    if (value.isNull() || value.typeId() == QMetaType::QDate) {
         return value;
     }
     const QDateTime dt = value.toDateTime();

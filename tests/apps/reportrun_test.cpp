@@ -247,6 +247,76 @@ TEST_F(ReportRunTest, DataFilesAreTheRowsPrintedWhateverTheDatabaseDoesAfter)
     }
 }
 
+// Dates travel without a time zone. On the day São Paulo's clocks skipped midnight
+// (04/11/2018) the report date was bound as the zone's start of that day, 01:00, so that no
+// opening matched and both reports said there was nothing to report, and a stored 00:30 read
+// as 01:30; on the day Kiritimati skipped whole (31/12/1994) there was no such day at all. Under
+// each zone both reports print what they print under UTC, 00:30 as 00:30.
+TEST(ReportRunTimeZones, DaysTheLocalZoneSkipsPartOrAllOfPrintAsUnderUtc)
+{
+    struct Case {
+        const char* zone;
+        QDate day;
+    };
+    for (const Case& c : {Case{"America/Sao_Paulo", QDate(2018, 11, 4)},
+                          Case{"Pacific/Kiritimati", QDate(1994, 12, 31)}}) {
+        SCOPED_TRACE(c.zone);
+        QTemporaryDir dir;
+        erpdb::DemoOptions options;
+        options.date = c.day;
+        options.animals = erpdb::DemoOptions::minAnimals;
+        options.chambers = erpdb::DemoOptions::minChambers;
+        options.rolePassword = QString::fromLatin1(testdemo::kRolePassword);
+        const QString erp = dir.filePath("erp");
+        const erpdb::DemoResult demo = erpdb::generateDemoDatabase(erp, options);
+        // An opening at half past midnight, a time São Paulo's clocks skipped that day.
+        const QString midnight = c.day.toString("yyyy-MM-dd") + " 00:30:00";
+        testsupport::loadInto(erp, {"UPDATE VORLA_PEC.HISTORICO_ABERTURA_CAMARA SET "
+                                    "DATA_ABERTURA_CAMARA = '" + midnight + "' WHERE "
+                                    "ID_HISTORICO_ABERTURA_CAMARA = (SELECT MIN("
+                                    "ID_HISTORICO_ABERTURA_CAMARA) FROM "
+                                    "VORLA_PEC.HISTORICO_ABERTURA_CAMARA)"});
+        QFile settings(dir.filePath("settings.txt"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(testdemo::settings(erp));
+        settings.close();
+        const auto csv = [&](const QString& report, const QString& zone) {
+            QProcess tool;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("TZ", zone);
+            tool.setProcessEnvironment(env);
+            const QString file = dir.filePath(report + '-' + QString(zone).replace('/', '-'));
+            tool.start(testsupport::buildPath("rastro-report"),
+                       {"--settings", settings.fileName(), "--report", report, "--line",
+                        QString::number(demo.demoLineId), "--date",
+                        c.day.toString("dd/MM/yyyy"), "--csv", file + ".csv", "--pdf",
+                        file + ".pdf"});
+            EXPECT_TRUE(tool.waitForFinished(120000));
+            EXPECT_EQ(tool.exitCode(), 0) << report.toStdString() << " under " << zone.toStdString()
+                                          << ": " << tool.readAllStandardError().toStdString();
+            QProcess text;
+            text.start("pdftotext", {"-layout", file + ".pdf", "-"});
+            text.waitForFinished(60000);
+            return std::pair{testsupport::readText(file + ".csv"),
+                             QString::fromUtf8(text.readAllStandardOutput())};
+        };
+        for (const QString& report : {QStringLiteral("R08"), QStringLiteral("R10")}) {
+            const auto [utcRows, utcPages] = csv(report, "UTC");
+            const auto [rows, pages] = csv(report, QString::fromLatin1(c.zone));
+            EXPECT_GT(rows.count('\n'), 5) << report.toStdString();
+            EXPECT_EQ(rows, utcRows) << report.toStdString();
+            EXPECT_EQ(pages.count(c.day.toString("dd/MM/yyyy")),
+                      utcPages.count(c.day.toString("dd/MM/yyyy")))
+                << report.toStdString();
+            if (report == QLatin1String("R10")) {
+                const QString opened = c.day.toString("dd/MM/yyyy") + " 00:30:00";
+                EXPECT_TRUE(rows.contains(opened)) << rows.left(600).toStdString();
+                EXPECT_TRUE(pages.contains("Abertura: " + opened)) << pages.left(1500).toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(ReportRunTest, EachWayOfEndingHasItsExitCode)
 {
     struct Case {
