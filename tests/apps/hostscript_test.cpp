@@ -132,6 +132,26 @@ TEST_F(HostScriptTest, OddSettingsReachTheTerminalEscapedAndWhole)
         << r.output.toStdString();
 }
 
+// A connect string as the server name, in every form Oracle takes: what reaches the host
+// (rastro_last_error) names the user and the service but never the password, or part of it.
+TEST_F(HostScriptTest, ConnectStringPasswordsNeverReachTheHost)
+{
+    const QByteArray names[] = {"QUALIDADE/\"s3 cr3t\"@ORCL", "QUALIDADE/s3cr3t",
+                                "QUALIDADE/\"p@ss word\"@ORCL"};
+    QByteArray script = "load\n";
+    for (int i = 0; i < 3; ++i) {
+        write(QStringLiteral("oracle%1.txt").arg(i),
+              testdemo::settings(QString(), "SERVER NAME=" + names[i] + "\r\n"));
+        script += "!DBSyncXE oracle" + QByteArray::number(i) + ".txt\n";
+    }
+    const HostRun r = run(script + "LibExit\nunload\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_EQ(r.output.count(QStringLiteral("QUALIDADE/***")), 3) << r.output.toStdString();
+    for (const char* secret : {"s3", "cr3t", "p@ss", "ss word"}) {
+        EXPECT_FALSE(r.output.contains(QString::fromLatin1(secret))) << r.output.toStdString();
+    }
+}
+
 TEST_F(HostScriptTest, OutcomeOtherThanExpectedFails)
 {
     EXPECT_EQ(run("load\n!LibExit\n").exitCode, 1) << "a success where failure was expected";

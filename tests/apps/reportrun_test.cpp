@@ -317,6 +317,28 @@ TEST(ReportRunTimeZones, DaysTheLocalZoneSkipsPartOrAllOfPrintAsUnderUtc)
     }
 }
 
+// A connect string as the server name: the refusal on standard error names the user and the
+// service but never the password, or part of it.
+TEST_F(ReportRunTest, ConnectStringPasswordsNeverReachStandardError)
+{
+    for (const QByteArray& name : {QByteArray("QUALIDADE/\"s3 cr3t\"@ORCL"),
+                                  QByteArray("QUALIDADE/s3cr3t"),
+                                  QByteArray("QUALIDADE/\"p@ss word\"@ORCL")}) {
+        SCOPED_TRACE(name.constData());
+        QFile settings(out.filePath("oracle.txt"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(testdemo::settings(QString(), "SERVER NAME=" + name + "\r\n"));
+        settings.close();
+        QStringList arguments = args(out.filePath("r08.pdf"));
+        arguments[1] = settings.fileName();
+        EXPECT_EQ(run(arguments), reportrun::BadInput) << err.toStdString();
+        EXPECT_TRUE(err.contains("QUALIDADE/***")) << err.toStdString();
+        for (const char* secret : {"s3", "cr3t", "p@ss", "ss word"}) {
+            EXPECT_FALSE(err.contains(QString::fromLatin1(secret))) << err.toStdString();
+        }
+    }
+}
+
 TEST_F(ReportRunTest, EachWayOfEndingHasItsExitCode)
 {
     struct Case {
