@@ -31,6 +31,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace
 {
 
@@ -165,6 +168,26 @@ TEST_F(R08Export, TheCsvHoldsTheSameRowsAndFollowsTheConformeParaChoice)
                             "Desclassificadas Abate;Habilitadas p/ Exportação");
 }
 
+// A pt_BR spreadsheet must neither run nor convert what the CSV holds: the SISBOV and the list
+// of reason codes ("9,16" would become the number 9.16) are quoted text in every row.
+TEST_F(R08Export, IdentifiersAreQuotedTextInTheCsv)
+{
+    const QString csv = dir->filePath("r08-ids.csv");
+    ASSERT_EQ(run({"--csv", csv}), reportrun::Written) << err.toStdString();
+    const QStringList lines = testsupport::readText(csv).split("\r\n");
+    ASSERT_EQ(lines[0].split(';').mid(6, 2), (QStringList{"SISBOV", "Motivo Desclassificação"}));
+    int rows = 0;
+    for (int l = 1; l < lines.size() && !lines[l].isEmpty(); ++l, ++rows) {
+        const QStringList fields = lines[l].split(';');
+        ASSERT_GE(fields.size(), 8) << lines[l].toStdString();
+        for (const int c : {6, 7}) {
+            EXPECT_TRUE(fields[c].startsWith('"') && fields[c].endsWith('"') && fields[c].size() >= 2)
+                << "row " << l << ": " << lines[l].toStdString();
+        }
+    }
+    EXPECT_GT(rows, 0);
+}
+
 // Answers the next save dialog as a user would: picks the file type, gives the name, clicks
 // Save.
 void answerSaveDialog(int filter, const QString& name)
@@ -271,6 +294,52 @@ TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
     EXPECT_TRUE(meta.contains(QRegularExpression("pdfaid:part(>|=\"|=')1"))) << meta.toStdString();
     EXPECT_TRUE(meta.contains("R08 - Mapeamento de Câmaras de Resfriamento - Linha "));
     EXPECT_TRUE(meta.contains(demo.demoDate.toString("dd/MM/yyyy"))) << meta.toStdString();
+}
+
+// A disk that fills up while the preview saves or exports (the process's files cannot grow past
+// 16 KiB meanwhile, the signal that limit raises ignored): each file is refused with a message
+// that says why, and none is left behind, not one cut off at the limit.
+TEST_F(R08Export, ThePreviewSaysSoWhenAFullDiskCutsAFileShortAndLeavesNone)
+{
+    QTemporaryDir full;
+    bool previewed = false;
+    const auto drivePreview = [&] {
+        auto* preview = qobject_cast<forms::TCF_Preview7*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(preview);
+        previewed = true;
+        const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(preview,
+                                                                   [](QWidget* w) { w->close(); });
+        preview->activateWindow();
+        ASSERT_TRUE(eventually([&] { return preview->document().isComplete(); }));
+        ASSERT_TRUE(eventually([&] { return preview->B_ExportarDados->isEnabled(); }));
+        struct rlimit before {};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit room = {16 * 1024, before.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &room);
+        answerSaveDialog(0, full.filePath("book"));
+        preview->B_ExportarDados->click();
+        answerSaveDialog(1, full.filePath("rows"));
+        preview->B_ExportarDados->click();
+        answerSaveDialog(0, full.filePath("report"));
+        preview->B_SalvarPdf->click();
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::signal(SIGXFSZ, oldHandler);
+    };
+    ASSERT_EQ(run({"--csv", dir->filePath("full-disk-tool.csv")},
+                  [&](r08::TF_RMapeamentoCamaraResfriamentoV6& form) {
+                      QTimer::singleShot(0, drivePreview);
+                      form.B_Visualiza->click();
+                  }),
+              reportrun::Written)
+        << err.toStdString();
+    ASSERT_TRUE(previewed);
+    for (const char* name : {"book.xlsx", "rows.csv", "report.pdf"}) {
+        EXPECT_TRUE(err.contains("Cannot write " + full.filePath(name))) << name << "\n"
+                                                                          << err.toStdString();
+    }
+    EXPECT_EQ(QDir(full.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 // R10 exports its rows too (its own tests check them); with nothing to report it writes no file.

@@ -385,6 +385,32 @@ TEST_F(R10Export, CsvIsForPtBrSpreadsheetsAndHoldsTheSameHalves)
     }
 }
 
+// A pt_BR spreadsheet must neither run nor convert what the CSV holds: the SISBOV and the list
+// of reason codes ("9,16" would become the number 9.16) are quoted text in every row.
+TEST_F(R10Export, IdentifiersAreQuotedTextInTheCsv)
+{
+    const QString csv = dir->filePath("r10-ids.csv");
+    ASSERT_EQ(run({"--csv", csv}), reportrun::Written) << err.toStdString();
+    const QStringList lines = testsupport::readText(csv).split("\r\n");
+    const QStringList header = lines[0].split(';');
+    const int sisbov = int(header.indexOf("SISBOV"));
+    const int reasons = int(header.indexOf("Motivo Desclassificação"));
+    ASSERT_GE(sisbov, 0);
+    ASSERT_GE(reasons, 0);
+    int rows = 0, lists = 0;
+    for (int l = 1; l < lines.size() && !lines[l].isEmpty(); ++l, ++rows) {
+        const QStringList fields = lines[l].split(';');
+        ASSERT_EQ(fields.size(), header.size()) << lines[l].toStdString();
+        for (const int c : {sisbov, reasons}) {
+            EXPECT_TRUE(fields[c].startsWith('"') && fields[c].endsWith('"') && fields[c].size() >= 2)
+                << "row " << l << ": " << lines[l].toStdString();
+        }
+        lists += fields[reasons].contains(',');
+    }
+    EXPECT_GT(rows, 0);
+    EXPECT_GT(lists, 0) << "the day has halves with more than one reason";
+}
+
 // Another report of the session (R08 writes the same legend keys) may have rewritten the
 // reason keys since R10 printed; the exported summary is still that of R10's run, and the main
 // data set is left on its row for the band that reads it.
