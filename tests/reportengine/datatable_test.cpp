@@ -209,9 +209,9 @@ TEST(DataTableXlsx, WhatACellCannotHoldIsWrittenVisibly)
         QString error;
         ASSERT_TRUE(reportengine::writeXlsx(path, {table}, &error)) << error.toStdString();
         const QJsonArray rows = readXlsx(path)[0][QStringLiteral("rows")].toArray();
-        ASSERT_EQ(rows.size(), 2);
-        const QJsonArray v = rows[1].toArray()[0].toArray();
-        EXPECT_EQ(v[0].toString() + u'|' + v[1].toVariant().toString(), c.expected);
+        const QJsonArray v = rows.size() == 2 ? rows[1].toArray()[0].toArray() : QJsonArray();
+        EXPECT_EQ(v[0].toString() + u'|' + v[1].toVariant().toString(), c.expected)
+            << "(no row at all: the cell was dropped)";
     }
 }
 
