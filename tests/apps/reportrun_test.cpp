@@ -240,7 +240,8 @@ TEST_F(ReportRunTest, DataFilesAreTheRowsPrintedWhateverTheDatabaseDoesAfter)
         QFile changed(out.filePath(report + "-changed.csv"));
         ASSERT_TRUE(printed.open(QIODevice::ReadOnly) && changed.open(QIODevice::ReadOnly));
         const QByteArray rows = printed.readAll();
-        EXPECT_GT(rows.count('\n'), 10);
+        // The first table, the half carcasses, up to the empty line before the next one.
+        EXPECT_GT(rows.left(rows.indexOf("\r\n\r\n")).count('\n'), 10) << rows.left(300).data();
         EXPECT_EQ(changed.readAll(), rows);
         EXPECT_EQ(testsupport::readXlsx(out.filePath(report + "-changed.xlsx")),
                   testsupport::readXlsx(out.filePath(report + "-printed.xlsx")));
