@@ -229,7 +229,8 @@ bool ScriptRunner::validate(const Step& s, std::string& why)
     if (c == "type") {
         why = "type needs a text";
         std::string rest;
-        return !s.argument.empty() && (s.argument[0] != '@' || !firstWord(s.argument, rest).empty());
+        return !s.argument.empty() &&
+               (s.argument[0] != '@' || !firstWord(s.argument, rest).empty());
     }
     if (c == "answer") {
         std::string delay;
@@ -276,7 +277,8 @@ int ScriptRunner::run(std::istream& script)
 
 qint64 ScriptRunner::dueAt(size_t index) const
 {
-    return index == 0 || steps_[index].afterMs < 0 ? 0 : started_[index - 1] + steps_[index].afterMs;
+    return index == 0 || steps_[index].afterMs < 0 ? 0
+                                                   : started_[index - 1] + steps_[index].afterMs;
 }
 
 void ScriptRunner::waitUntil(qint64 ms)

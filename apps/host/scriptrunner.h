@@ -101,6 +101,6 @@ private:
     QElapsedTimer clock_;
     std::unique_ptr<QTimer> tick_;
     std::unique_ptr<QObject> timers_; // the context of the steps' timers
-    QPointer<QWidget> shown_; // the active dialog the answers wait for
+    QPointer<QWidget> shown_;         // the active dialog the answers wait for
     qint64 shownSince_ = 0;
 };

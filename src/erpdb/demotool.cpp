@@ -14,7 +14,6 @@
 
 #include <sqlite3.h>
 
-
 #include <utility>
 
 namespace erpdb
@@ -172,7 +171,8 @@ int demoDbMain(const QStringList& args, QTextStream& out, QTextStream& err)
         platform::RemovedOnInterrupt staging;
         const DemoResult result =
             generateDemoDatabase(cl.out, cl.options, [&staging](const QString& folder) {
-                staging = platform::RemovedOnInterrupt(folder, platform::RemovedOnInterrupt::Folder);
+                staging =
+                    platform::RemovedOnInterrupt(folder, platform::RemovedOnInterrupt::Folder);
             });
         out << "demo database written to " << QDir(cl.out).absolutePath() << " (" << result.rows
             << " rows)\n"

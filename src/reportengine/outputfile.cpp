@@ -42,10 +42,9 @@ bool OutputFile::open()
     // A new file of the user's own (Qt creates it with the umask's permissions), never one that
     // exists already.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name =
-            QStringLiteral("%1/.%2.%3")
-                .arg(final.absolutePath(), final.fileName(),
-                     QString::number(QRandomGenerator::global()->generate(), 36));
+        const QString name = QStringLiteral("%1/.%2.%3")
+                                 .arg(final.absolutePath(), final.fileName(),
+                                      QString::number(QRandomGenerator::global()->generate(), 36));
         file_.setFileName(name);
         if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
             interrupted_ = platform::RemovedOnInterrupt(name, platform::RemovedOnInterrupt::File);

@@ -32,8 +32,8 @@ QString visibleText(const QString& text)
     out.reserve(text.size() + 16);
     for (const QChar c : text) {
         if (acts(c)) {
-            out += QStringLiteral("<U+%1>")
-                       .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+            out += QStringLiteral("<U+%1>").arg(
+                QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
         } else {
             out += c;
         }

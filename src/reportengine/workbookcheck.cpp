@@ -83,16 +83,18 @@ bool workbookComplete(const QString& path, QString* error)
         const QByteArray name = zip.mid(at + 46, nameLength);
         at += 46 + nameLength + le(zip, at + 30, 2) + le(zip, at + 32, 2);
         if (local + 30 > zip.size() || le(zip, local, 4) != 0x04034b50) {
-            return fail(error, QStringLiteral("the workbook's part %1 is missing")
-                                   .arg(QString::fromUtf8(name)));
+            return fail(
+                error,
+                QStringLiteral("the workbook's part %1 is missing").arg(QString::fromUtf8(name)));
         }
         const qsizetype data = local + 30 + le(zip, local + 26, 2) + le(zip, local + 28, 2);
         QByteArray part;
         const bool read = data + packed <= zip.size() &&
-                          (method == 0 ? (part = zip.mid(data, packed), packed == size)
+                          (method == 0   ? (part = zip.mid(data, packed), packed == size)
                            : method == 8 ? inflated(zip.constData() + data, packed, size, &part)
                                          : false);
-        if (!read || crc32(0, reinterpret_cast<const Bytef*>(part.constData()), uInt(size)) != crc ||
+        if (!read ||
+            crc32(0, reinterpret_cast<const Bytef*>(part.constData()), uInt(size)) != crc ||
             ((name.endsWith(".xml") || name.endsWith(".rels")) && !xmlClosed(part))) {
             return fail(error, QStringLiteral("the workbook's part %1 is cut off (no room left "
                                               "for the temporary files?)")

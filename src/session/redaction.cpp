@@ -63,8 +63,7 @@ qsizetype passwordEnd(const QString& text, qsizetype from, qsizetype userAt, boo
         return close < 0 ? text.size() : close + 1;
     }
     qsizetype end = from;
-    while (end < text.size() && !text[end].isSpace() && text[end] != u'"' &&
-           text[end] != u'\'') {
+    while (end < text.size() && !text[end].isSpace() && text[end] != u'"' && text[end] != u'\'') {
         ++end;
     }
     const qsizetype at = text.lastIndexOf(u'@', end - 1);
@@ -72,8 +71,8 @@ qsizetype passwordEnd(const QString& text, qsizetype from, qsizetype userAt, boo
         return at > from ? at : -1;
     }
     const QChar opened = userAt > 0 ? text[userAt - 1] : QChar();
-    const bool quoted = (opened == u'"' || opened == u'\'') && end < text.size() &&
-                        text[end] == opened;
+    const bool quoted =
+        (opened == u'"' || opened == u'\'') && end < text.size() && text[end] == opened;
     const bool alone = wholeValue && text.left(userAt).trimmed().isEmpty();
     return end > from && (quoted || alone) ? end : -1;
 }

@@ -212,7 +212,6 @@ TEST_F(HostScriptTest, DialogLeftOpenFailsTheStepAtTheTimeout)
     EXPECT_EQ(run("load\nanswer maybe\n").exitCode, 2);
 }
 
-
 // A form driven from outside: a date typed into a named field, "&Visualiza" clicked, the
 // preview closed by its close box a while later, from the preview's own loop.
 TEST_F(HostScriptTest, TypesClicksAndClosesAtTheirTimes)

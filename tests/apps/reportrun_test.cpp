@@ -206,8 +206,10 @@ TEST_F(ReportRunTest, DataFilesAreTheRowsPrintedWhateverTheDatabaseDoesAfter)
         settings.write(testdemo::settings(erp));
         settings.close();
         const auto arguments = [&](const QString& name) {
-            return QStringList{"--settings", settings.fileName(), "--report", report,
-                               "--line",     *line,               "--date",   kDate,
+            return QStringList{"--settings", settings.fileName(),
+                               "--report",   report,
+                               "--line",     *line,
+                               "--date",     kDate,
                                "--pdf",      out.filePath(name + ".pdf"),
                                "--csv",      out.filePath(name + ".csv"),
                                "--xlsx",     out.filePath(name + ".xlsx")};
@@ -221,16 +223,15 @@ TEST_F(ReportRunTest, DataFilesAreTheRowsPrintedWhateverTheDatabaseDoesAfter)
         };
         testing::internal::CaptureStderr();
         ASSERT_EQ(reportrun::run(arguments(report + "-printed")), reportrun::Written);
-        const int code =
-            report == QLatin1String("R08")
-                ? reportrun::run(arguments(report + "-changed"),
-                                 [&](r08::TF_RMapeamentoCamaraResfriamentoV6& form) {
-                                     deleteHalvesAfter(form.report().ppRel);
-                                 })
-                : reportrun::run(arguments(report + "-changed"),
-                                 [&](r10::TF_RMapaRegistroPHV6& form) {
-                                     deleteHalvesAfter(form.report().ppRelatorio);
-                                 });
+        const int code = report == QLatin1String("R08")
+                             ? reportrun::run(arguments(report + "-changed"),
+                                              [&](r08::TF_RMapeamentoCamaraResfriamentoV6& form) {
+                                                  deleteHalvesAfter(form.report().ppRel);
+                                              })
+                             : reportrun::run(arguments(report + "-changed"),
+                                              [&](r10::TF_RMapaRegistroPHV6& form) {
+                                                  deleteHalvesAfter(form.report().ppRelatorio);
+                                              });
         err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr().c_str());
         ASSERT_EQ(code, reportrun::Written) << err.toStdString();
         ASSERT_EQ(testsupport::sqliteLines(erp, "SELECT COUNT(*) FROM VORLA_PEC.REGISTRO_ABATE"),
@@ -273,7 +274,9 @@ TEST(ReportRunTimeZones, DaysTheLocalZoneSkipsPartOrAllOfPrintAsUnderUtc)
         // An opening at half past midnight, a time São Paulo's clocks skipped that day.
         const QString midnight = c.day.toString("yyyy-MM-dd") + " 00:30:00";
         testsupport::loadInto(erp, {"UPDATE VORLA_PEC.HISTORICO_ABERTURA_CAMARA SET "
-                                    "DATA_ABERTURA_CAMARA = '" + midnight + "' WHERE "
+                                    "DATA_ABERTURA_CAMARA = '" +
+                                    midnight +
+                                    "' WHERE "
                                     "ID_HISTORICO_ABERTURA_CAMARA = (SELECT MIN("
                                     "ID_HISTORICO_ABERTURA_CAMARA) FROM "
                                     "VORLA_PEC.HISTORICO_ABERTURA_CAMARA)"});
@@ -289,9 +292,8 @@ TEST(ReportRunTimeZones, DaysTheLocalZoneSkipsPartOrAllOfPrintAsUnderUtc)
             const QString file = dir.filePath(report + '-' + QString(zone).replace('/', '-'));
             tool.start(testsupport::buildPath("rastro-report"),
                        {"--settings", settings.fileName(), "--report", report, "--line",
-                        QString::number(demo.demoLineId), "--date",
-                        c.day.toString("dd/MM/yyyy"), "--csv", file + ".csv", "--pdf",
-                        file + ".pdf"});
+                        QString::number(demo.demoLineId), "--date", c.day.toString("dd/MM/yyyy"),
+                        "--csv", file + ".csv", "--pdf", file + ".pdf"});
             EXPECT_TRUE(tool.waitForFinished(120000));
             EXPECT_EQ(tool.exitCode(), 0) << report.toStdString() << " under " << zone.toStdString()
                                           << ": " << tool.readAllStandardError().toStdString();
@@ -312,7 +314,8 @@ TEST(ReportRunTimeZones, DaysTheLocalZoneSkipsPartOrAllOfPrintAsUnderUtc)
             if (report == QLatin1String("R10")) {
                 const QString opened = c.day.toString("dd/MM/yyyy") + " 00:30:00";
                 EXPECT_TRUE(rows.contains(opened)) << rows.left(600).toStdString();
-                EXPECT_TRUE(pages.contains("Abertura: " + opened)) << pages.left(1500).toStdString();
+                EXPECT_TRUE(pages.contains("Abertura: " + opened))
+                    << pages.left(1500).toStdString();
             }
         }
     }
@@ -322,9 +325,9 @@ TEST(ReportRunTimeZones, DaysTheLocalZoneSkipsPartOrAllOfPrintAsUnderUtc)
 // service but never the password, or part of it.
 TEST_F(ReportRunTest, ConnectStringPasswordsNeverReachStandardError)
 {
-    for (const QByteArray& name : {QByteArray("QUALIDADE/\"s3 cr3t\"@ORCL"),
-                                  QByteArray("QUALIDADE/s3cr3t"),
-                                  QByteArray("QUALIDADE/\"p@ss word\"@ORCL")}) {
+    for (const QByteArray& name :
+         {QByteArray("QUALIDADE/\"s3 cr3t\"@ORCL"), QByteArray("QUALIDADE/s3cr3t"),
+          QByteArray("QUALIDADE/\"p@ss word\"@ORCL")}) {
         SCOPED_TRACE(name.constData());
         QFile settings(out.filePath("oracle.txt"));
         ASSERT_TRUE(settings.open(QIODevice::WriteOnly));

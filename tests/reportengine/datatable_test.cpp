@@ -123,7 +123,9 @@ TEST(DataTableCsv, TextsThatWouldStartAFormulaAndIdentifiersAreWrittenAsText)
         ASSERT_TRUE(reportengine::writeCsv(path, {table}, nullptr));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF" "A;B\r\n") + c.expected + ";fim\r\n");
+        EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF"
+                                             "A;B\r\n") +
+                                      c.expected + ";fim\r\n");
     }
 }
 
@@ -175,7 +177,8 @@ TEST(DataTableXlsx, NumbersAndDatesAreNumbersAndDatesForAnotherReader)
 TEST(DataTableXlsx, WhatACellCannotHoldIsWrittenVisibly)
 {
     const QString long40k = QString(40000, u'x');
-    const QString cut = QString(32767 - reportengine::kCutMark.size(), u'x') + reportengine::kCutMark;
+    const QString cut =
+        QString(32767 - reportengine::kCutMark.size(), u'x') + reportengine::kCutMark;
     struct Case {
         const char* name;
         QVariant value;

@@ -37,9 +37,10 @@ QList<DataTable> bigTables(int rows)
     t.captions = {QStringLiteral("Câmara"), QStringLiteral("Seq."), QStringLiteral("pH"),
                   QStringLiteral("Data"), QStringLiteral("SISBOV")};
     for (int i = 0; i < rows; ++i) {
-        t.rows.append({QStringLiteral("Câmara de Resfriamento %1").arg(i % 17), i, 5.5 + (i % 9) / 10.0,
-                       QDate(2024, 5, 6).addDays(i % 30),
-                       QStringLiteral("1055%1").arg(i * 7919LL % 100000000000LL, 11, 10, QChar(u'0'))});
+        t.rows.append(
+            {QStringLiteral("Câmara de Resfriamento %1").arg(i % 17), i, 5.5 + (i % 9) / 10.0,
+             QDate(2024, 5, 6).addDays(i % 30),
+             QStringLiteral("1055%1").arg(i * 7919LL % 100000000000LL, 11, 10, QChar(u'0'))});
     }
     t.identifiers = {4};
     return {t};
@@ -52,12 +53,13 @@ struct PagesReport {
     PagesReport()
     {
         for (int i = 0; i < 400; ++i) {
-            data.appendRow({QStringLiteral("Linha %1 do relatório, com texto bastante para ocupar").arg(i)});
+            data.appendRow(
+                {QStringLiteral("Linha %1 do relatório, com texto bastante para ocupar").arg(i)});
         }
         report.data = &data;
-        report.band(BandKind::Detail, 5).add<DataText>(QStringLiteral("texto"),
-                                                        QRectF(0, 0, 200, 4), &data,
-                                                        QStringLiteral("TEXTO"));
+        report.band(BandKind::Detail, 5)
+            .add<DataText>(QStringLiteral("texto"), QRectF(0, 0, 200, 4), &data,
+                           QStringLiteral("TEXTO"));
     }
 };
 
@@ -138,8 +140,8 @@ TEST(OutputFiles, AWriteCutShortByAFullDiskFailsAndLeavesNoFile)
                 return out.write(path, &error) || error.isEmpty();
             });
             EXPECT_EQ(outcome, 1) << "reported as written";
-            EXPECT_EQ(entries(dir.path()), existed ? QStringList{QFileInfo(path).fileName()}
-                                                   : QStringList());
+            EXPECT_EQ(entries(dir.path()),
+                      existed ? QStringList{QFileInfo(path).fileName()} : QStringList());
             if (existed) {
                 EXPECT_EQ(contents(path), "the earlier file");
             }
@@ -166,7 +168,8 @@ TEST(OutputFiles, OverwritingKeepsPermissionsAndFollowsALink)
         ASSERT_TRUE(out.write(link, &error)) << error.toStdString();
         EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link is left as it is";
         EXPECT_NE(contents(real), "old") << "the file it names is written";
-        struct stat st {};
+        struct stat st {
+        };
         ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0640u);
         EXPECT_EQ(entries(dir.path()).size(), 2) << entries(dir.path()).join(u' ').toStdString();

@@ -181,7 +181,8 @@ TEST_F(R08Export, IdentifiersAreQuotedTextInTheCsv)
         const QStringList fields = lines[l].split(';');
         ASSERT_GE(fields.size(), 8) << lines[l].toStdString();
         for (const int c : {6, 7}) {
-            EXPECT_TRUE(fields[c].startsWith('"') && fields[c].endsWith('"') && fields[c].size() >= 2)
+            EXPECT_TRUE(fields[c].startsWith('"') && fields[c].endsWith('"') &&
+                        fields[c].size() >= 2)
                 << "row " << l << ": " << lines[l].toStdString();
         }
     }
@@ -312,7 +313,8 @@ TEST_F(R08Export, ThePreviewSaysSoWhenAFullDiskCutsAFileShortAndLeavesNone)
         preview->activateWindow();
         ASSERT_TRUE(eventually([&] { return preview->document().isComplete(); }));
         ASSERT_TRUE(eventually([&] { return preview->B_ExportarDados->isEnabled(); }));
-        struct rlimit before {};
+        struct rlimit before {
+        };
         ::getrlimit(RLIMIT_FSIZE, &before);
         const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
         const struct rlimit room = {16 * 1024, before.rlim_max};
@@ -336,7 +338,7 @@ TEST_F(R08Export, ThePreviewSaysSoWhenAFullDiskCutsAFileShortAndLeavesNone)
     ASSERT_TRUE(previewed);
     for (const char* name : {"book.xlsx", "rows.csv", "report.pdf"}) {
         EXPECT_TRUE(err.contains("Cannot write " + full.filePath(name))) << name << "\n"
-                                                                          << err.toStdString();
+                                                                         << err.toStdString();
     }
     EXPECT_EQ(QDir(full.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());

@@ -402,7 +402,8 @@ TEST_F(R10Export, IdentifiersAreQuotedTextInTheCsv)
         const QStringList fields = lines[l].split(';');
         ASSERT_EQ(fields.size(), header.size()) << lines[l].toStdString();
         for (const int c : {sisbov, reasons}) {
-            EXPECT_TRUE(fields[c].startsWith('"') && fields[c].endsWith('"') && fields[c].size() >= 2)
+            EXPECT_TRUE(fields[c].startsWith('"') && fields[c].endsWith('"') &&
+                        fields[c].size() >= 2)
                 << "row " << l << ": " << lines[l].toStdString();
         }
         lists += fields[reasons].contains(',');
