@@ -197,7 +197,8 @@ TEST_F(HostScriptTest, AnswersTheDialogsOfAReportStep)
                                 "LibExit\nunload\n",
                                 {"RASTRO_SERVER_CLOCK_OFFSET=14400"});
     EXPECT_EQ(warning.exitCode, 0) << warning.output.toStdString();
-    EXPECT_TRUE(warning.output.contains(QStringLiteral("accepted"))) << warning.output.toStdString();
+    EXPECT_TRUE(warning.output.contains(QStringLiteral("accepted")))
+        << warning.output.toStdString();
     EXPECT_TRUE(warning.output.contains(QStringLiteral("line 4: R08 modal: ok")));
 }
 
@@ -212,19 +213,22 @@ TEST_F(HostScriptTest, DialogLeftOpenFailsTheStepAtTheTimeout)
     EXPECT_EQ(run("load\nanswer maybe\n").exitCode, 2);
 }
 
+// Opens a modeless R10 on the demo's day and clicks "&Visualiza": the click returns once the
+// preview has closed, so the steps after it run from the preview's loop.
+const QByteArray kPreviewOfAModelessR10 = "load\n"
+                                          "DBSyncXE good.txt\n"
+                                          "R10 modeless\n"
+                                          "type @cxDateEditDataAbate 06/05/2024\n"
+                                          "click &Visualiza\n";
+
 // A form driven from outside: a date typed into a named field, "&Visualiza" clicked, the
 // preview closed by its close box a while later, from the preview's own loop.
 TEST_F(HostScriptTest, TypesClicksAndClosesAtTheirTimes)
 {
-    const HostRun r = run("load\n"
-                          "DBSyncXE good.txt\n"
-                          "R10 modeless\n"
-                          "type @cxDateEditDataAbate 06/05/2024\n"
-                          "click &Visualiza\n"
-                          "after 1500 close\n"
-                          "after 300 close\n"
-                          "LibExit\n"
-                          "unload\n");
+    const HostRun r = run(kPreviewOfAModelessR10 + "after 1500 close\n"
+                                                   "after 300 close\n"
+                                                   "LibExit\n"
+                                                   "unload\n");
     EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
     EXPECT_TRUE(r.output.contains(QStringLiteral("  closed \"Visualização\"\n"
                                                  "line 6: after 1500 close: ok\n"
@@ -251,15 +255,10 @@ TEST_F(HostScriptTest, TypesClicksAndClosesAtTheirTimes)
 // the click has returned, the next LibExit does.
 TEST_F(HostScriptTest, LibExitRightAfterThePreviewClosesFreesNothing)
 {
-    const HostRun r = run("load\n"
-                          "DBSyncXE good.txt\n"
-                          "R10 modeless\n"
-                          "type @cxDateEditDataAbate 06/05/2024\n"
-                          "click &Visualiza\n"
-                          "after 1500 close\n"
-                          "!LibExit\n"
-                          "after 300 LibExit\n"
-                          "unload\n");
+    const HostRun r = run(kPreviewOfAModelessR10 + "after 1500 close\n"
+                                                   "!LibExit\n"
+                                                   "after 300 LibExit\n"
+                                                   "unload\n");
     EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
     EXPECT_TRUE(r.output.contains(QStringLiteral("  closed \"Visualização\"\n"
                                                  "line 6: after 1500 close: ok\n"
@@ -274,20 +273,15 @@ TEST_F(HostScriptTest, LibExitRightAfterThePreviewClosesFreesNothing)
 // refused and changes nothing; once the report's windows have closed it is accepted.
 TEST_F(HostScriptTest, DBSyncXEWhileAReportRunsIsRefused)
 {
-    const HostRun r = run("load\n"
-                          "DBSyncXE good.txt\n"
-                          "R10 modeless\n"
-                          "type @cxDateEditDataAbate 06/05/2024\n"
-                          "click &Visualiza\n"
-                          "!after 1500 DBSyncXE good.txt\n"
-                          "close\n"
-                          "after 300 DBSyncXE good.txt\n"
-                          "answer cancel 1000\n"
-                          "R08 modal\n"
-                          "!after 300 DBSyncXE good.txt\n"
-                          "after 1500 SetEmpresa 1\n"
-                          "LibExit\n"
-                          "unload\n");
+    const HostRun r = run(kPreviewOfAModelessR10 + "!after 1500 DBSyncXE good.txt\n"
+                                                   "close\n"
+                                                   "after 300 DBSyncXE good.txt\n"
+                                                   "answer cancel 1000\n"
+                                                   "R08 modal\n"
+                                                   "!after 300 DBSyncXE good.txt\n"
+                                                   "after 1500 SetEmpresa 1\n"
+                                                   "LibExit\n"
+                                                   "unload\n");
     EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
     EXPECT_TRUE(r.output.contains(QStringLiteral("line 6: after 1500 DBSyncXE good.txt: failed "
                                                  "as expected: DBSyncXE was called while a "

@@ -61,6 +61,34 @@ protected:
         return code;
     }
 
+    // Runs the tool with extra, and before it prints clicks "&Visualiza": script gets the preview
+    // once its pages are made and the export is offered, which is closed after it however the
+    // script ends. False when no preview opened or the tool did not end with Written.
+    bool runWithPreview(const QStringList& extra,
+                        const std::function<void(forms::TCF_Preview7&)>& script)
+    {
+        bool previewed = false;
+        const auto drivePreview = [&] {
+            auto* preview = qobject_cast<forms::TCF_Preview7*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(preview);
+            previewed = true;
+            // Closed however the script ends, so that a failure cannot leave the run waiting.
+            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
+                preview, [](QWidget* w) { w->close(); });
+            preview->activateWindow(); // the page box's first focus makes the pages
+            ASSERT_TRUE(eventually([&] { return preview->document().isComplete(); }));
+            ASSERT_TRUE(preview->B_ExportarDados->isVisible());
+            ASSERT_TRUE(eventually([&] { return preview->B_ExportarDados->isEnabled(); }));
+            script(*preview);
+        };
+        const int code = run(extra, [&](r08::TF_RMapeamentoCamaraResfriamentoV6& form) {
+            QTimer::singleShot(0, drivePreview);
+            form.B_Visualiza->click();
+        });
+        EXPECT_EQ(code, reportrun::Written) << err.toStdString();
+        return previewed && code == reportrun::Written;
+    }
+
     static QTemporaryDir* dir;
     const erpdb::DemoResult& demo = testdemo::plantDay().result;
     QString out, err;
@@ -233,35 +261,16 @@ TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
     const QString csv = dir->filePath("preview.csv");
     const QString csvByFilter = dir->filePath("by-filter");
     const QString pdf = dir->filePath("archive");
-    bool previewed = false;
-    const auto drivePreview = [&] {
-        auto* preview = qobject_cast<forms::TCF_Preview7*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(preview);
-        previewed = true;
-        // Closed however the script ends, so that a failure cannot leave the run waiting.
-        const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(preview,
-                                                                   [](QWidget* w) { w->close(); });
-        preview->activateWindow(); // the page box's first focus makes the pages
-        ASSERT_TRUE(eventually([&] { return preview->document().isComplete(); }));
-        ASSERT_TRUE(preview->B_ExportarDados->isVisible());
-        ASSERT_TRUE(eventually([&] { return preview->B_ExportarDados->isEnabled(); }));
+    ASSERT_TRUE(runWithPreview({"--xlsx", tool}, [&](forms::TCF_Preview7& preview) {
         answerSaveDialog(0, book);
-        preview->B_ExportarDados->click();
+        preview.B_ExportarDados->click();
         answerSaveDialog(0, csv);
-        preview->B_ExportarDados->click();
+        preview.B_ExportarDados->click();
         answerSaveDialog(1, csvByFilter);
-        preview->B_ExportarDados->click();
+        preview.B_ExportarDados->click();
         answerSaveDialog(1, pdf);
-        preview->B_SalvarPdf->click();
-    };
-    ASSERT_EQ(run({"--xlsx", tool},
-                  [&](r08::TF_RMapeamentoCamaraResfriamentoV6& form) {
-                      QTimer::singleShot(0, drivePreview);
-                      form.B_Visualiza->click();
-                  }),
-              reportrun::Written)
-        << err.toStdString();
-    ASSERT_TRUE(previewed);
+        preview.B_SalvarPdf->click();
+    }));
     // No message was shown (the offscreen platform's notices aside).
     const QStringList shown = err.split('\n', Qt::SkipEmptyParts)
                                   .filter(QRegularExpression("^(?!This plugin does not support)"));
@@ -303,39 +312,23 @@ TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
 TEST_F(R08Export, ThePreviewSaysSoWhenAFullDiskCutsAFileShortAndLeavesNone)
 {
     QTemporaryDir full;
-    bool previewed = false;
-    const auto drivePreview = [&] {
-        auto* preview = qobject_cast<forms::TCF_Preview7*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(preview);
-        previewed = true;
-        const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(preview,
-                                                                   [](QWidget* w) { w->close(); });
-        preview->activateWindow();
-        ASSERT_TRUE(eventually([&] { return preview->document().isComplete(); }));
-        ASSERT_TRUE(eventually([&] { return preview->B_ExportarDados->isEnabled(); }));
-        struct rlimit before {
-        };
-        ::getrlimit(RLIMIT_FSIZE, &before);
-        const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-        const struct rlimit room = {16 * 1024, before.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &room);
-        answerSaveDialog(0, full.filePath("book"));
-        preview->B_ExportarDados->click();
-        answerSaveDialog(1, full.filePath("rows"));
-        preview->B_ExportarDados->click();
-        answerSaveDialog(0, full.filePath("report"));
-        preview->B_SalvarPdf->click();
-        ::setrlimit(RLIMIT_FSIZE, &before);
-        ::signal(SIGXFSZ, oldHandler);
-    };
-    ASSERT_EQ(run({"--csv", dir->filePath("full-disk-tool.csv")},
-                  [&](r08::TF_RMapeamentoCamaraResfriamentoV6& form) {
-                      QTimer::singleShot(0, drivePreview);
-                      form.B_Visualiza->click();
-                  }),
-              reportrun::Written)
-        << err.toStdString();
-    ASSERT_TRUE(previewed);
+    ASSERT_TRUE(runWithPreview({"--csv", dir->filePath("full-disk-tool.csv")},
+                               [&](forms::TCF_Preview7& preview) {
+                                   struct rlimit before {
+                                   };
+                                   ::getrlimit(RLIMIT_FSIZE, &before);
+                                   const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+                                   const struct rlimit room = {16 * 1024, before.rlim_max};
+                                   ::setrlimit(RLIMIT_FSIZE, &room);
+                                   answerSaveDialog(0, full.filePath("book"));
+                                   preview.B_ExportarDados->click();
+                                   answerSaveDialog(1, full.filePath("rows"));
+                                   preview.B_ExportarDados->click();
+                                   answerSaveDialog(0, full.filePath("report"));
+                                   preview.B_SalvarPdf->click();
+                                   ::setrlimit(RLIMIT_FSIZE, &before);
+                                   ::signal(SIGXFSZ, oldHandler);
+                               }));
     for (const char* name : {"book.xlsx", "rows.csv", "report.pdf"}) {
         EXPECT_TRUE(err.contains("Cannot write " + full.filePath(name))) << name << "\n"
                                                                          << err.toStdString();
