@@ -25,6 +25,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <stdexcept>
 
 namespace
@@ -246,6 +248,46 @@ TEST_F(ReportRunTest, DataFilesAreTheRowsPrintedWhateverTheDatabaseDoesAfter)
         EXPECT_EQ(changed.readAll(), rows);
         EXPECT_EQ(testsupport::readXlsx(out.filePath(report + "-changed.xlsx")),
                   testsupport::readXlsx(out.filePath(report + "-printed.xlsx")));
+    }
+}
+
+// Killed while it writes the workbook (a kill, Ctrl+C, the terminal closing), the tool dies of
+// the signal and leaves neither the workbook nor its hidden temporary file.
+TEST(ReportRunSignals, AnInterruptDuringTheWorkbookLeavesNoFile)
+{
+    QTemporaryDir dir;
+    erpdb::DemoOptions options;
+    options.date = QDate(2026, 12, 15);
+    options.animals = 8000; // a workbook that takes a while to write
+    options.rolePassword = QString::fromLatin1(testdemo::kRolePassword);
+    const QString erp = dir.filePath("erp");
+    const erpdb::DemoResult demo = erpdb::generateDemoDatabase(erp, options);
+    QFile settings(dir.filePath("settings.txt"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(testdemo::settings(erp));
+    settings.close();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir out;
+        QProcess tool;
+        tool.start(testsupport::buildPath("rastro-report"),
+                   {"--settings", settings.fileName(), "--report", "R10", "--line",
+                    QString::number(demo.demoLineId), "--date", "15/12/2026", "--xlsx",
+                    out.filePath("r10.xlsx")});
+        ASSERT_TRUE(tool.waitForStarted());
+        bool writing = false;
+        for (int i = 0; i < 60000 && !writing && tool.state() == QProcess::Running; ++i) {
+            writing = !QDir(out.path()).entryList({".r10.xlsx.*"}, QDir::Files | QDir::Hidden).isEmpty();
+            if (!writing) {
+                QThread::usleep(500);
+            }
+        }
+        ASSERT_TRUE(writing) << "the workbook was never begun";
+        ::kill(pid_t(tool.processId()), signal);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
     }
 }
 
