@@ -277,7 +277,8 @@ TEST(ReportRunSignals, AnInterruptDuringTheWorkbookLeavesNoFile)
         ASSERT_TRUE(tool.waitForStarted());
         bool writing = false;
         for (int i = 0; i < 60000 && !writing && tool.state() == QProcess::Running; ++i) {
-            writing = !QDir(out.path()).entryList({".r10.xlsx.*"}, QDir::Files | QDir::Hidden).isEmpty();
+            writing =
+                !QDir(out.path()).entryList({".r10.xlsx.*"}, QDir::Files | QDir::Hidden).isEmpty();
             if (!writing) {
                 QThread::usleep(500);
             }
@@ -286,8 +287,9 @@ TEST(ReportRunSignals, AnInterruptDuringTheWorkbookLeavesNoFile)
         ::kill(pid_t(tool.processId()), signal);
         ASSERT_TRUE(tool.waitForFinished(60000));
         EXPECT_EQ(tool.exitStatus(), QProcess::CrashExit);
-        EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList());
+        EXPECT_EQ(
+            QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
     }
 }
 
