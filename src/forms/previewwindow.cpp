@@ -569,7 +569,7 @@ void TCF_Preview7::B_ImprimeClick()
 
 void TCF_Preview7::updateFileActions()
 {
-    // Both need every page; the export also reopens the data sets the generation reads.
+    // Both need every page; the export writes the rows the generation read for them.
     const bool ready = doc_.isComplete() && !generator_.isRunning();
     for (QToolButton* b : {B_SalvarPdf, B_ExportarDados}) {
         b->setEnabled(ready);
