@@ -251,7 +251,7 @@ win_build_rastro() {
             -DCMAKE_PREFIX_PATH="$prefixes" -DQT_HOST_PATH=/usr \
             -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
             -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-            -DRASTRO_BENCH=OFF >/dev/null
+            -DZLIB_USE_STATIC_LIBS=ON -DRASTRO_BENCH=OFF >/dev/null
     fi
     log "building rastro for $WIN_TRIPLE"
     cmake --build "$WIN_BUILD_DIR" -j "$JOBS"

@@ -14,17 +14,21 @@
 namespace
 {
 
+void printUsage(std::ostream& to)
+{
+    to << "usage: rastro-host [--library PATH] [--script FILE]\n"
+          "  --library PATH  the library to load (default: librastro.so or rastro.dll\n"
+          "                  next to rastro-host)\n"
+          "  --script FILE   run the steps of FILE without a window of its own; exits 0 when\n"
+          "                  every step had the expected outcome, 1 at the first that did\n"
+          "                  not, 2 when the script cannot be read or a step is not understood\n"
+          "\n"
+       << ScriptRunner::kSteps;
+}
+
 int usage()
 {
-    std::cerr << "usage: rastro-host [--library PATH] [--script FILE]\n"
-                 "  --library PATH  the library to load (default: librastro.so or rastro.dll\n"
-                 "                  next to rastro-host)\n"
-                 "  --script FILE   run the steps of FILE (load, DBSyncXE SETTINGS-FILE,\n"
-                 "                  SetEmpresa N, R08|R10 modal|modeless, LibExit, unload;\n"
-                 "                  answer accept|cancel [MS]: answers the next dialog MS ms\n"
-                 "                  after it opens; timeout SECONDS: a dialog still open\n"
-                 "                  then is cancelled and the step fails (default 60, 0: none);\n"
-                 "                  a leading ! expects the step to fail)\n";
+    printUsage(std::cerr);
     return 2;
 }
 
@@ -41,7 +45,7 @@ int main(int argc, char** argv)
         } else if (std::strcmp(argv[i], "--script") == 0 && hasValue) {
             script = argv[++i];
         } else if (std::strcmp(argv[i], "--help") == 0) {
-            usage();
+            printUsage(std::cout);
             return 0;
         } else if (std::strncmp(argv[i], "-", 1) == 0) {
             return usage();

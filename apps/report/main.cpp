@@ -3,6 +3,8 @@
 // set as a user would set them; its print action gets a PDF target instead of a printer.
 #include "reportrun.h"
 
+#include "platform/interruptcleanup.h"
+
 #include <QApplication>
 #include <QLocale>
 
@@ -20,5 +22,7 @@ int main(int argc, char** argv)
     if (QLocale::system().language() == QLocale::C) {
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     }
+    // SIGINT, SIGTERM and SIGHUP remove the temporary files of the outputs being written.
+    const platform::InterruptCleanup cleanup;
     return reportrun::run(app.arguments().mid(1));
 }

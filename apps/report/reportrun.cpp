@@ -1,10 +1,11 @@
 #include "reportrun.h"
 
 #include "forms/dateedit.h"
-#include "forms/fileidentity.h"
 #include "forms/messageservice.h"
 #include "forms/selectionlist.h"
 #include "lookup/sharedsearchdialogs.h"
+#include "platform/filesystem.h"
+#include "platform/interruptcleanup.h"
 #include "reportengine/datatable.h"
 #include "reportengine/pdftarget.h"
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
@@ -283,7 +284,7 @@ void checkOutput(const QString& option, const QString& pdf, const QStringList& i
         }
         for (const QString& input : inputs) {
             const QString real = QFileInfo(input).canonicalFilePath();
-            if (forms::sameExistingFile(input, pdf) ||
+            if (platform::sameExistingFile(input, pdf) ||
                 (!real.isEmpty() && real == out.canonicalFilePath())) {
                 throw BadInputError{
                     QStringLiteral("--%1 %2 is %3, an input of this run; it is left as it is")
@@ -319,7 +320,7 @@ bool sameFile(const QString& a, const QString& b)
     if (landingPath(a) == landingPath(b)) {
         return true;
     }
-    return forms::sameExistingFile(a, b);
+    return platform::sameExistingFile(a, b);
 }
 
 // Two outputs in one file would leave only the last one written, with both reported as
@@ -421,6 +422,8 @@ int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& 
         say(QStringLiteral("cannot make a temporary folder: %1").arg(scratch.errorString()));
         return OutputFailed;
     }
+    const platform::RemovedOnInterrupt scratchOnInterrupt(
+        o.pdf.isEmpty() ? scratch.path() : QString(), platform::RemovedOnInterrupt::Folder);
     // The archive copy says what it is: the report, the line and the date.
     const QString title = form.archiveTitle ? form.archiveTitle() : form.windowTitle();
     form.printTarget = [&o, pdf, title] {

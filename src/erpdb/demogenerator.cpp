@@ -1,6 +1,6 @@
 #include "erpdb/demogenerator.h"
 #include "erpdb/demowriter_p.h"
-#include "erpdb/filesystemops_p.h"
+#include "platform/filesystem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -88,8 +88,8 @@ namespace
 // Moves the finished folder into place, never over an existing one.
 void moveIntoPlace(const QString& from, const QString& to)
 {
-    const QString problem = detail::renameNoReplace(from, to);
-    if (!problem.isEmpty()) {
+    QString problem;
+    if (!platform::renameNoReplace(from, to, &problem)) {
         throw DemoError(
             QStringLiteral("cannot move the new database to %1: %2").arg(to, problem).toStdString());
     }
@@ -125,8 +125,8 @@ public:
             throw DemoError(QStringLiteral("%1 is not a folder").arg(path).toStdString());
         }
         for (const QString& m : missing) {
-            const QString problem = detail::makeFolder(m);
-            if (!problem.isEmpty()) {
+            QString problem;
+            if (!platform::makeFolder(m, &problem)) {
                 throw DemoError(QStringLiteral("cannot create the folder %1: %2")
                                     .arg(m, problem)
                                     .toStdString());

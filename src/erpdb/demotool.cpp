@@ -1,8 +1,8 @@
 #include "erpdb/demotool.h"
 #include "erpdb/demogenerator.h"
 #include "erpdb/embeddeddb.h"
-#include "erpdb/interruptcleanup.h"
 #include "erpdb/sqlitefile_p.h"
+#include "platform/interruptcleanup.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -166,10 +166,13 @@ int demoDbMain(const QStringList& args, QTextStream& out, QTextStream& err)
             out.flush();
             return 0;
         }
-        InterruptCleanup cleanup;
+        // SIGINT, SIGTERM and SIGHUP remove the staging folder before ending the program.
+        platform::InterruptCleanup cleanup;
+        platform::RemovedOnInterrupt staging;
         const DemoResult result =
-            generateDemoDatabase(cl.out, cl.options, [&cleanup](const QString& folder) {
-                cleanup.stagingFolder(folder);
+            generateDemoDatabase(cl.out, cl.options, [&staging](const QString& folder) {
+                staging =
+                    platform::RemovedOnInterrupt(folder, platform::RemovedOnInterrupt::Folder);
             });
         out << "demo database written to " << QDir(cl.out).absolutePath() << " (" << result.rows
             << " rows)\n"

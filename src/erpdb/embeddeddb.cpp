@@ -413,19 +413,21 @@ QString toDbText(const QDateTime& value)
 
 QDateTime fromDbText(const QString& text)
 {
-    if (text.size() != 19) {
+    if (text.size() != 19 || text[10] != u' ') {
         return {};
     }
-    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+    const QTime t = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
+    return d.isValid() && t.isValid() ? QDateTime(d, t, Qt::UTC) : QDateTime();
 }
 
 QDateTime serverNow()
 {
     const qint64 offset = qEnvironmentVariableIntValue("RASTRO_SERVER_CLOCK_OFFSET");
-    QDateTime now = QDateTime::currentDateTime().addSecs(offset);
-    const QTime t = now.time();
-    now.setTime(QTime(t.hour(), t.minute(), t.second()));
-    return now;
+    const QDateTime local = QDateTime::currentDateTime();
+    const QTime t = local.time();
+    return QDateTime(local.date(), QTime(t.hour(), t.minute(), t.second()), Qt::UTC)
+        .addSecs(offset);
 }
 
 QStringList databaseFiles(const QString& folder)

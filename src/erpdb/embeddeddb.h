@@ -58,12 +58,19 @@ QString damagedFileError(const QSqlDatabase& db, int code, const QString& detail
 // the whole statement.
 void beginStatement(const QSqlDatabase& db);
 
-// The database's text form of a date-time ("YYYY-MM-DD HH:MM:SS"), for binding.
+// Dates travel without a time zone, as Oracle's DATE has none: a date-time is a wall-clock
+// reading, held as a UTC QDateTime so that no zone's summer time (a midnight São Paulo skips)
+// or skipped day (Kiritimati's 31/12/1994) can shift or void it.
+
+// The database's text form of a date-time ("YYYY-MM-DD HH:MM:SS"), for binding: its date and
+// time as they read, whatever its time spec.
 QString toDbText(const QDateTime& value);
-// Parses the database's text form; invalid when the text is not of that form.
+// Parses the database's text form into a wall-clock reading; invalid when the text is not of
+// that form.
 QDateTime fromDbText(const QString& text);
 
-// The server clock: the local clock plus RASTRO_SERVER_CLOCK_OFFSET seconds.
+// The server clock as a wall-clock reading: the local clock plus RASTRO_SERVER_CLOCK_OFFSET
+// seconds.
 QDateTime serverNow();
 
 } // namespace erpdb

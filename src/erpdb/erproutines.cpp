@@ -171,18 +171,6 @@ void permissaoEmpresa(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int(ctx, allowed ? 1 : 0);
 }
 
-// A stored date as a zone-free instant: read as UTC, so no summer-time change lies between two
-// of them and a wall-clock time the local zone skips is still a valid date.
-QDateTime wallClock(const QString& text)
-{
-    if (text.size() != 19 || text[10] != u' ') {
-        return {};
-    }
-    const QDate d = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    const QTime t = QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss"));
-    return d.isValid() && t.isValid() ? QDateTime(d, t, Qt::UTC) : QDateTime();
-}
-
 void diferencaDataHora(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (anyNull(2, argv)) {
@@ -191,8 +179,8 @@ void diferencaDataHora(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     // Oracle's DATE has no zone: the difference is that of the wall-clock texts, whatever the
     // workstation's zone does between them.
-    const QDateTime from = wallClock(argText(argv[0]));
-    const QDateTime to = wallClock(argText(argv[1]));
+    const QDateTime from = fromDbText(argText(argv[0]));
+    const QDateTime to = fromDbText(argText(argv[1]));
     if (!from.isValid() || !to.isValid()) {
         resultError(ctx, QStringLiteral("ORA-01858: DIFERENCA_DATA_HORA takes two dates"));
         return;

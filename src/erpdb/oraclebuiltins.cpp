@@ -248,7 +248,8 @@ QDateTime oracleParseDate(const QString& text, const QString& format)
             second = number(2);
         }
     }
-    const QDateTime result(QDate(year, month, day), QTime(hour, minute, second));
+    // A wall-clock reading: valid whatever the workstation's zone skips.
+    const QDateTime result(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
     if (at != text.size() || !result.isValid()) {
         throw DatabaseError(QStringLiteral("ORA-01839: date not valid (\"%1\" for format \"%2\")")
                                 .arg(text, format)

@@ -1,6 +1,7 @@
 #include "forms/messageservice.h"
 
 #include "session/messagetitle.h"
+#include "session/runningcode.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,6 +17,7 @@ void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
     QMessageBox box(icon, session::messageTitle(), text, QMessageBox::Ok, parent);
     // A box without a parent is still the library's: shut-down must find it.
     box.setProperty(MessageService::kLibraryWindow, true);
+    const session::RunningCode running;
     box.exec();
 }
 

@@ -8,6 +8,7 @@
 #include "forms/reportviewer.h"
 #include "forms/thumbnailmodel.h"
 #include "forms/waitcursor.h"
+#include "session/runningcode.h"
 
 #include "reportengine/pdftarget.h"
 #include "reportengine/report.h"
@@ -114,6 +115,7 @@ QString chooseSaveFile(QWidget* parent, const QString& caption, const QString& f
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
         dialog.setDefaultSuffix(suffixes.value(int(filters.indexOf(filter))));
     });
+    const session::RunningCode running;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
@@ -459,6 +461,7 @@ void TCF_Preview7::Execute(reportengine::Report& report)
 {
     report_ = &report;
     setWindowState(windowState() | Qt::WindowMaximized);
+    const session::RunningCode running; // until exec() has returned, not until the window hides
     exec();
 }
 
@@ -700,7 +703,7 @@ void TCF_Preview7::B_ImprimeClick()
 
 void TCF_Preview7::updateFileActions()
 {
-    // Both need every page; the export also reopens the data sets the generation reads.
+    // Both need every page; the export writes the rows the generation read for them.
     const bool ready = doc_.isComplete() && !generator_.isRunning();
     for (QToolButton* b : {B_SalvarPdf, B_ExportarDados}) {
         b->setEnabled(ready);

@@ -53,7 +53,7 @@ public:
     std::function<bool(const reportengine::Document&, QWidget*)> printHandler;
 
     // The rows behind the report, for "Exportar dados…"; unset: the action is not offered.
-    // Called only once every page exists, since it may reopen the data sets the pages read.
+    // Called only once every page exists: they are the rows the generation read for them.
     std::function<QList<reportengine::DataTable>()> dataTables;
     // The title a saved PDF carries (the report, its line and date); empty: the document's name.
     QString archiveTitle;

@@ -3,6 +3,7 @@
 #include "reportengine/document.h"
 #include "reportengine/pagelayout.h"
 #include "reportengine/pagepainter.h"
+#include "session/runningcode.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -118,6 +119,7 @@ std::unique_ptr<reportengine::PrintTarget> choosePrinter(QWidget* parent,
     if (pageCount > 0) {
         dialog.setMinMax(1, pageCount);
     }
+    const session::RunningCode running;
     if (dialog.exec() != QDialog::Accepted) {
         return nullptr;
     }

@@ -11,6 +11,7 @@
 #include "reportengine/report.h"
 #include "session/error.h"
 #include "session/guard.h"
+#include "session/runningcode.h"
 
 #include <QAction>
 #include <QMenu>
@@ -262,6 +263,7 @@ void TCF_Print_Form7::runGuarded(const std::function<PrintOutcome(QObject*)>& ha
     if (BotaoClicado) {
         return; // a second click while the handler pumps events: dropped without a word
     }
+    const session::RunningCode running;
     lastAction_.reset();
     ActionResult result;
     {

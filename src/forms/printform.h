@@ -80,9 +80,9 @@ public:
     // Shows report in a preview window of its own and returns when the window closes.
     void Preview(QObject* Sender, reportengine::Report& Report);
 
-    // The rows behind the report the form last ran, for the preview's "Exportar dados…" and the
-    // headless tool's data files; unset when the report offers none. Throws what the database
-    // raises.
+    // The rows the report's last run read as it made its pages (kept with the run, never read
+    // again, so that they agree with the pages), for the preview's "Exportar dados…" and the
+    // headless tool's data files; empty before a run, unset when the report offers none.
     std::function<QList<reportengine::DataTable>()> dataTables;
     // The title a saved or archived PDF carries; unset: the window's title.
     std::function<QString()> archiveTitle;

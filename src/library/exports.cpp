@@ -9,6 +9,7 @@
 #include "session/error.h"
 #include "session/guard.h"
 #include "session/redaction.h"
+#include "session/runningcode.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -93,14 +94,23 @@ void openReport(rastrolib::Report report, unsigned char modal)
     exportCall([&] { started().openReport(report, modal != 0); });
 }
 
-// LibExit from inside a nested loop of the library (a host timer served by a modal report, a
-// message box, the preview, a search or print dialog): the library's code waits on the stack
-// under the caller, and the host unloads the library once LibExit succeeds. So nothing is freed
-// now; the windows are closed so that their loops end, and the next LibExit succeeds.
+// True while code of the library waits on the stack under the caller: an export the host calls
+// from a menu or a timer served by one of the library's loops (a modal report, a message box,
+// the preview, a search or print dialog) or from inside one of its handlers. A window just
+// closed is hidden while its loop has yet to return, so the running loops are counted, not the
+// visible windows.
+bool libraryCodeRunning()
+{
+    return callDepth > 1 || session::RunningCode::depth() > 0 ||
+           !rastrolib::runningDialogs().isEmpty();
+}
+
+// LibExit from inside one of the library's loops or handlers: the host unloads the library once
+// LibExit succeeds, with the library's code still under the call. So nothing is freed now; the
+// windows are closed so that their loops end, and the next LibExit succeeds.
 void refuseWhileDialogsRun()
 {
-    const bool nested = callDepth > 1;
-    if (!nested && rastrolib::runningDialogs().isEmpty()) {
+    if (!libraryCodeRunning()) {
         return;
     }
     rastrolib::closeRunningDialogs();
@@ -111,13 +121,33 @@ void refuseWhileDialogsRun()
         "chamada retornar e antes de descarregar a biblioteca."));
 }
 
+// A reconnect under a running report would recreate the session's key-list table and leave the
+// rest of the report, and what is exported from it, silently short. It is refused, and the
+// session left as it was: waiting for the report would run a loop inside the host's call.
+void refuseReconnectWhileReportsRun()
+{
+    if (libraryCodeRunning()) {
+        throw session::Error(QStringLiteral(
+            "DBSyncXE foi chamada enquanto um relatório do rastro estava em andamento ou uma de "
+            "suas janelas esperava pelo usuário (um relatório, a visualização, uma mensagem, uma "
+            "pesquisa ou a janela de impressão). A sessão ficou como estava: chame DBSyncXE de "
+            "novo depois que essas janelas fecharem."));
+    }
+}
+
 } // namespace
 
 extern "C" {
 
 RASTRO_EXPORT void RASTRO_CALL DBSyncXE(int32_t, int32_t, const char* settings)
 {
-    exportCall([&] { started().connect(settings); });
+    exportCall([&] {
+        rastrolib::LibraryApp& library = started();
+        if (settings) {
+            refuseReconnectWhileReportsRun();
+        }
+        library.connect(settings);
+    });
 }
 
 RASTRO_EXPORT void RASTRO_CALL SetEmpresa(double codigo_empresa)

@@ -1,6 +1,7 @@
 #include "library/launcher.h"
 
 #include "forms/messageservice.h"
+#include "session/runningcode.h"
 #include "session/serverroutines.h"
 
 #include <QDialog>
@@ -86,6 +87,7 @@ void Launcher::launch(QWidget* form, bool modal)
 
 void Launcher::showModal(QWidget* form)
 {
+    const session::RunningCode running;
     if (auto* dialog = qobject_cast<QDialog*>(form)) {
         dialog->exec();
         return;

@@ -4,6 +4,7 @@
 #include "forms/waitcursor.h"
 #include "lookup/datasetgridmodel.h"
 #include "session/error.h"
+#include "session/runningcode.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -96,7 +97,11 @@ QVariant TF_PesquisaGlobal7::Open(const QString& SQL_, int ResultField, int Defa
         Tag = 0;
     }
 
-    if (exec() != QDialog::Accepted) {
+    const bool accepted = [this] {
+        const session::RunningCode running;
+        return exec() == QDialog::Accepted;
+    }();
+    if (!accepted) {
         return QVariant();
     }
     const int field = ResultField - 1;

@@ -5,6 +5,7 @@
 #include "lookup/datasetgridmodel.h"
 #include "session/error.h"
 #include "session/guard.h"
+#include "session/runningcode.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -158,6 +159,7 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal7Report::Open()
     session::runGuarded(
         [this, &result] {
             prepare();
+            const session::RunningCode running;
             if (exec() == QDialog::Accepted) {
                 result = resultList();
             }

@@ -135,6 +135,12 @@ void ReportParameterGrid::addCommonControls(ReportParameterControls& c, int date
     c.destinos = addList(c.lblDestino, QStringLiteral("Habilitação"), QStringLiteral("<Todas>"));
     c.lotes = addList(c.lblLote, QStringLiteral("Lote"), QStringLiteral("<Todos>"));
     c.camaras = addList(c.lblCamara, QStringLiteral("Câmara"), QStringLiteral("<Todas>"));
+    // Named as the forms name them, so that a host's script can type into them.
+    c.DBLookupComboBoxLinha->setObjectName(QStringLiteral("DBLookupComboBoxLinha"));
+    c.cxDateEditDataAbate->setObjectName(QStringLiteral("cxDateEditDataAbate"));
+    c.destinos->memo->setObjectName(QStringLiteral("edtDestinos"));
+    c.lotes->memo->setObjectName(QStringLiteral("edtLote"));
+    c.camaras->memo->setObjectName(QStringLiteral("edtCamara"));
     QWidget::setTabOrder(c.DBLookupComboBoxLinha, c.cxDateEditDataAbate);
     QWidget::setTabOrder(c.cxDateEditDataAbate, c.destinos->memo);
     QWidget::setTabOrder(c.destinos->memo, c.lotes->memo);

@@ -11,6 +11,7 @@
 #include "reportengine/shape.h"
 #include "reportengine/systemvariable.h"
 #include "reportengine/textmeasurer.h"
+#include "reportengine/visibletext.h"
 
 #include <algorithm>
 
@@ -90,7 +91,9 @@ QString BandLayouter::textOf(const TextElement& e) const
         if (d.blankWhenZero && isZero(v)) {
             return {};
         }
-        return formatValue(v, d.displayFormat, locale_);
+        // Shown, never obeyed: a control character or a direction override in the data would
+        // otherwise hide or reorder what the page says.
+        return visibleText(formatValue(v, d.displayFormat, locale_));
     }
     case ElementKind::Calc: {
         const auto& c = static_cast<const Calc&>(e);

@@ -16,6 +16,9 @@ struct DataTable {
     QString name; // a sheet's name; a heading line between tables in a CSV file
     QStringList captions;
     QVector<QVector<QVariant>> rows;
+    // The columns that hold identifiers (a SISBOV, a list of reason codes such as "9,16"):
+    // written as text whatever they look like, so that a spreadsheet never makes them numbers.
+    QList<int> identifiers;
 };
 
 // A date field's value as a cell: a date without a time reads as a date in a spreadsheet, one
@@ -24,12 +27,20 @@ QVariant dateCell(const QVariant& value);
 
 // Writes the tables to a CSV file for pt_BR spreadsheets: UTF-8 with a byte order mark,
 // fields separated by semicolons, decimal commas, dates DD/MM/YYYY. Tables after the first
-// follow an empty line and their name. False with the reason in error when the file cannot be
-// written; the file appears only when complete.
+// follow an empty line and their name. A spreadsheet reads every text as text: one that would
+// start a formula (=, +, -, @, a tab or a carriage return first) gets a leading apostrophe,
+// and identifiers are quoted. False with the reason in error when the file cannot be written
+// whole; the file appears only when complete (see OutputFile).
 bool writeCsv(const QString& path, const QList<DataTable>& tables, QString* error);
 
 // Writes the tables to an XLSX workbook, one sheet per table, numbers as numbers and dates
-// as dates. Same contract as writeCsv.
+// as dates (those a spreadsheet cannot hold, before 1900 or after 9999, as text). A text longer
+// than a cell holds (32,767 characters) is cut with a visible mark; a NUL in a text shows as
+// kNulMark. Same contract as writeCsv: a cell the library refuses fails the whole workbook.
 bool writeXlsx(const QString& path, const QList<DataTable>& tables, QString* error);
+
+// What ends a text cut at a workbook cell's limit, and what stands for a NUL character.
+extern const QString kCutMark;
+extern const QString kNulMark;
 
 } // namespace reportengine

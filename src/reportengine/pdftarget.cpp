@@ -1,12 +1,13 @@
 #include "reportengine/pdftarget.h"
 
 #include "reportengine/document.h"
+#include "reportengine/outputfile.h"
 #include "reportengine/pagelayout.h"
 #include "reportengine/pagepainter.h"
+#include "reportengine/visibletext.h"
 
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace reportengine
 {
@@ -22,15 +23,16 @@ bool PdfTarget::output(const Document& doc, QString* error)
     if (!doc.isComplete()) {
         return fail(QStringLiteral("O relatório ainda não está completo; nada foi gravado."));
     }
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return fail(
-            QStringLiteral("Não foi possível gravar %1: %2").arg(path_, file.errorString()));
+    OutputFile file(path_);
+    if (!file.open()) {
+        return fail(QStringLiteral("Não foi possível gravar %1: %2").arg(path_, file.errorString()));
     }
     {
         QPdfWriter writer(&file);
         writer.setResolution(1200);
-        writer.setTitle(title_.isEmpty() ? doc.documentName : title_);
+        // The title comes from the data (the line's name): shown, never obeyed, in the document
+        // information and the XMP metadata alike.
+        writer.setTitle(visibleText(title_.isEmpty() ? doc.documentName : title_));
         if (pdfA_) {
             writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
         }
@@ -38,7 +40,7 @@ bool PdfTarget::output(const Document& doc, QString* error)
         writer.setPageLayout(pageLayoutFor(doc.pageSetup()));
         QPainter painter;
         if (!painter.begin(&writer)) {
-            file.cancelWriting();
+            file.cancel();
             return fail(QStringLiteral("Não foi possível começar o PDF %1").arg(path_));
         }
         PagePainter pages(doc);
@@ -51,8 +53,7 @@ bool PdfTarget::output(const Document& doc, QString* error)
         painter.end();
     }
     if (!file.commit()) {
-        return fail(
-            QStringLiteral("Não foi possível gravar %1: %2").arg(path_, file.errorString()));
+        return fail(QStringLiteral("Não foi possível gravar %1: %2").arg(path_, file.errorString()));
     }
     return true;
 }

@@ -1,5 +1,5 @@
 #include "session/globallibrary.h"
-#include "session/programfolder.h"
+#include "platform/programfolder.h"
 
 #include "session/dbconnection.h"
 #include "session/error.h"
@@ -71,7 +71,7 @@ QString hostProgramFolder()
     if (QCoreApplication::instance()) {
         return QCoreApplication::applicationDirPath();
     }
-    return programFolder();
+    return platform::programFolder();
 }
 
 } // namespace

@@ -123,12 +123,16 @@ QVariant convert(const QVariant& v, FieldType type, const QString& column)
         out = v.toDouble(&ok);
         break;
     case FieldType::DateTime:
-        if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
-            out = v.toDateTime();
+        if (v.typeId() == QMetaType::QDate) {
+            out = QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+        } else if (v.typeId() == QMetaType::QDateTime) {
+            // A driver's date-time in the local zone: its wall-clock reading, without the zone.
+            const QDateTime dt = v.toDateTime();
+            out = QDateTime(dt.date(), dt.time(), Qt::UTC);
         } else {
             QDateTime dt = erpdb::fromDbText(v.toString());
             if (!dt.isValid()) {
-                dt = QDate::fromString(v.toString(), Qt::ISODate).startOfDay();
+                dt = QDate::fromString(v.toString(), Qt::ISODate).startOfDay(Qt::UTC);
             }
             ok = dt.isValid();
             out = dt;

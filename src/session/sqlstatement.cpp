@@ -111,7 +111,9 @@ void SqlStatement::exec()
         } else if (embedded_ && type == QMetaType::QDateTime) {
             value = erpdb::toDbText(value.toDateTime());
         } else if (embedded_ && type == QMetaType::QDate) {
-            value = erpdb::toDbText(value.toDate().startOfDay());
+            // The day's start as it reads, not the local zone's first instant of it (01:00 on a
+            // day whose midnight summer time skips).
+            value = erpdb::toDbText(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
         }
         for (const QString& spelling : it.value()) {
             query_.bindValue(QLatin1Char(':') + spelling, value);

@@ -132,6 +132,26 @@ TEST_F(HostScriptTest, OddSettingsReachTheTerminalEscapedAndWhole)
         << r.output.toStdString();
 }
 
+// A connect string as the server name, in every form Oracle takes: what reaches the host
+// (rastro_last_error) names the user and the service but never the password, or part of it.
+TEST_F(HostScriptTest, ConnectStringPasswordsNeverReachTheHost)
+{
+    const QByteArray names[] = {"QUALIDADE/\"s3 cr3t\"@ORCL", "QUALIDADE/s3cr3t",
+                                "QUALIDADE/\"p@ss word\"@ORCL"};
+    QByteArray script = "load\n";
+    for (int i = 0; i < 3; ++i) {
+        write(QStringLiteral("oracle%1.txt").arg(i),
+              testdemo::settings(QString(), "SERVER NAME=" + names[i] + "\r\n"));
+        script += "!DBSyncXE oracle" + QByteArray::number(i) + ".txt\n";
+    }
+    const HostRun r = run(script + "LibExit\nunload\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_EQ(r.output.count(QStringLiteral("QUALIDADE/***")), 3) << r.output.toStdString();
+    for (const char* secret : {"s3", "cr3t", "p@ss", "ss word"}) {
+        EXPECT_FALSE(r.output.contains(QString::fromLatin1(secret))) << r.output.toStdString();
+    }
+}
+
 TEST_F(HostScriptTest, OutcomeOtherThanExpectedFails)
 {
     EXPECT_EQ(run("load\n!LibExit\n").exitCode, 1) << "a success where failure was expected";
@@ -177,7 +197,8 @@ TEST_F(HostScriptTest, AnswersTheDialogsOfAReportStep)
                                 "LibExit\nunload\n",
                                 {"RASTRO_SERVER_CLOCK_OFFSET=14400"});
     EXPECT_EQ(warning.exitCode, 0) << warning.output.toStdString();
-    EXPECT_TRUE(warning.output.contains(QStringLiteral("accepted"))) << warning.output.toStdString();
+    EXPECT_TRUE(warning.output.contains(QStringLiteral("accepted")))
+        << warning.output.toStdString();
     EXPECT_TRUE(warning.output.contains(QStringLiteral("line 4: R08 modal: ok")));
 }
 
@@ -190,6 +211,89 @@ TEST_F(HostScriptTest, DialogLeftOpenFailsTheStepAtTheTimeout)
         << r.output.toStdString();
     EXPECT_EQ(run("load\ntimeout soon\n").exitCode, 2);
     EXPECT_EQ(run("load\nanswer maybe\n").exitCode, 2);
+}
+
+// Opens a modeless R10 on the demo's day and clicks "&Visualiza": the click returns once the
+// preview has closed, so the steps after it run from the preview's loop.
+const QByteArray kPreviewOfAModelessR10 = "load\n"
+                                          "DBSyncXE good.txt\n"
+                                          "R10 modeless\n"
+                                          "type @cxDateEditDataAbate 06/05/2024\n"
+                                          "click &Visualiza\n";
+
+// A form driven from outside: a date typed into a named field, "&Visualiza" clicked, the
+// preview closed by its close box a while later, from the preview's own loop.
+TEST_F(HostScriptTest, TypesClicksAndClosesAtTheirTimes)
+{
+    const HostRun r = run(kPreviewOfAModelessR10 + "after 1500 close\n"
+                                                   "after 300 close\n"
+                                                   "LibExit\n"
+                                                   "unload\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(QStringLiteral("  closed \"Visualização\"\n"
+                                                 "line 6: after 1500 close: ok\n"
+                                                 "line 5: click &Visualiza: ok\n")))
+        << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(
+        QStringLiteral("  closed \"R10 - Registro de pH em Meias Carcaças\"\nline 7:")))
+        << r.output.toStdString();
+    // What the steps cannot do fails the step, and a step that is not one is refused before
+    // any step runs.
+    const HostRun missing = run("load\nDBSyncXE good.txt\nR08 modeless\n!click Nada\n"
+                                "!type @semCampo 1\nLibExit\nunload\n");
+    EXPECT_EQ(missing.exitCode, 0) << missing.output.toStdString();
+    EXPECT_EQ(run("load\nafter soon LibExit\n").exitCode, 2);
+    const HostRun refused = run("load\nclick\n");
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_FALSE(refused.output.contains(QStringLiteral("line 1: load: ok")))
+        << refused.output.toStdString();
+}
+
+// The user closes a modeless report's preview and the host's timer calls LibExit in the same
+// pass of the event loop, before the preview's loop has returned into the form's code: LibExit
+// frees nothing (freeing the form there crashed the host when control returned into it); once
+// the click has returned, the next LibExit does.
+TEST_F(HostScriptTest, LibExitRightAfterThePreviewClosesFreesNothing)
+{
+    const HostRun r = run(kPreviewOfAModelessR10 + "after 1500 close\n"
+                                                   "!LibExit\n"
+                                                   "after 300 LibExit\n"
+                                                   "unload\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(QStringLiteral("  closed \"Visualização\"\n"
+                                                 "line 6: after 1500 close: ok\n"
+                                                 "line 7: LibExit: failed as expected: LibExit "
+                                                 "foi chamada enquanto uma janela do rastro")))
+        << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(QStringLiteral("line 8: after 300 LibExit: ok")))
+        << r.output.toStdString();
+}
+
+// A reconnect while a report's preview is open, or from a timer served by a modal report, is
+// refused and changes nothing; once the report's windows have closed it is accepted.
+TEST_F(HostScriptTest, DBSyncXEWhileAReportRunsIsRefused)
+{
+    const HostRun r = run(kPreviewOfAModelessR10 + "!after 1500 DBSyncXE good.txt\n"
+                                                   "close\n"
+                                                   "after 300 DBSyncXE good.txt\n"
+                                                   "answer cancel 1000\n"
+                                                   "R08 modal\n"
+                                                   "!after 300 DBSyncXE good.txt\n"
+                                                   "after 1500 SetEmpresa 1\n"
+                                                   "LibExit\n"
+                                                   "unload\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(QStringLiteral("line 6: after 1500 DBSyncXE good.txt: failed "
+                                                 "as expected: DBSyncXE foi chamada enquanto um "
+                                                 "relatório do rastro estava em andamento")))
+        << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(QStringLiteral("line 8: after 300 DBSyncXE good.txt: ok")))
+        << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(QStringLiteral("line 11: after 300 DBSyncXE good.txt: failed "
+                                                 "as expected")))
+        << r.output.toStdString();
+    EXPECT_TRUE(r.output.contains(QStringLiteral("line 12: after 1500 SetEmpresa 1: ok")))
+        << "the session still works: " << r.output.toStdString();
 }
 
 } // namespace

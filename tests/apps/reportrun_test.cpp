@@ -5,7 +5,11 @@
 #include "demodb.h"
 #include "support/testsupport.h"
 
+#include "erpfixture.h"
+#include "reportengine/band.h"
+#include "reportengine/report.h"
 #include "reports/r08/rmapeamentocamararesfriamentov6.h"
+#include "reports/r10/rmaparegistrophv6.h"
 #include "session/dataset.h"
 #include "session/dbconnection.h"
 #include "session/error.h"
@@ -21,6 +25,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +33,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <stdexcept>
 
 namespace
@@ -161,6 +167,224 @@ TEST_F(ReportRunTest, AnOutputThatCannotBeWrittenEndsWithExitFive)
     });
     EXPECT_EQ(code, reportrun::OutputFailed) << err.toStdString();
     EXPECT_TRUE(err.contains(pdf)) << err.toStdString();
+}
+
+// A disk that fills up during the last write of the PDF (the program runs with a file size limit
+// just under the PDF's size, the signal that limit raises ignored): exit 5, the reason, and no
+// file at all, not a PDF cut off at the limit.
+TEST_F(ReportRunTest, APdfCutOffByAFullDiskIsExitFiveAndNoFile)
+{
+    const QString whole = out.filePath("whole.pdf");
+    ASSERT_EQ(run(args(whole)), reportrun::Written) << err.toStdString();
+    const qint64 size = QFileInfo(whole).size();
+    ASSERT_GT(size, 4096);
+    QTemporaryDir full;
+    const QString pdf = full.filePath("r08.pdf");
+    QProcess tool;
+    tool.start("bash", QStringList{"-c", "trap '' XFSZ; ulimit -f \"$0\"; exec \"$@\"",
+                                   QString::number((size - 1) / 1024),
+                                   testsupport::buildPath("rastro-report")} +
+                           args(pdf));
+    ASSERT_TRUE(tool.waitForFinished(120000));
+    EXPECT_EQ(tool.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(tool.exitCode(), reportrun::OutputFailed);
+    EXPECT_TRUE(QString::fromLocal8Bit(tool.readAllStandardError()).contains(pdf));
+    EXPECT_EQ(QDir(full.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+}
+
+// The data files hold the rows the pages were made from: every half deleted from the database
+// once the pages are made (in the summary's handler, before the data files are written) changes
+// neither the CSV nor the workbook, which once read the statements again.
+TEST_F(ReportRunTest, DataFilesAreTheRowsPrintedWhateverTheDatabaseDoesAfter)
+{
+    for (const QString& report : {QStringLiteral("R08"), QStringLiteral("R10")}) {
+        SCOPED_TRACE(report.toStdString());
+        QTemporaryDir copy;
+        const QString erp = copy.filePath("erp");
+        testdemo::copyTo(erp);
+        QFile settings(copy.filePath("settings.txt"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(testdemo::settings(erp));
+        settings.close();
+        const auto arguments = [&](const QString& name) {
+            return QStringList{"--settings", settings.fileName(),
+                               "--report",   report,
+                               "--line",     *line,
+                               "--date",     kDate,
+                               "--pdf",      out.filePath(name + ".pdf"),
+                               "--csv",      out.filePath(name + ".csv"),
+                               "--xlsx",     out.filePath(name + ".xlsx")};
+        };
+        const auto deleteHalvesAfter = [&](reportengine::Report& template_) {
+            reportengine::Band* summary = template_.bandIfAny(reportengine::BandKind::Summary);
+            summary->beforePrint = [original = summary->beforePrint, erp] {
+                original();
+                testsupport::loadInto(erp, {"DELETE FROM VORLA_PEC.REGISTRO_ABATE"});
+            };
+        };
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(reportrun::run(arguments(report + "-printed")), reportrun::Written);
+        const int code = report == QLatin1String("R08")
+                             ? reportrun::run(arguments(report + "-changed"),
+                                              [&](r08::TF_RMapeamentoCamaraResfriamentoV6& form) {
+                                                  deleteHalvesAfter(form.report().ppRel);
+                                              })
+                             : reportrun::run(arguments(report + "-changed"),
+                                              [&](r10::TF_RMapaRegistroPHV6& form) {
+                                                  deleteHalvesAfter(form.report().ppRelatorio);
+                                              });
+        err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr().c_str());
+        ASSERT_EQ(code, reportrun::Written) << err.toStdString();
+        ASSERT_EQ(testsupport::sqliteLines(erp, "SELECT COUNT(*) FROM VORLA_PEC.REGISTRO_ABATE"),
+                  QStringList{"0"})
+            << "the halves are gone from the database";
+        QFile printed(out.filePath(report + "-printed.csv"));
+        QFile changed(out.filePath(report + "-changed.csv"));
+        ASSERT_TRUE(printed.open(QIODevice::ReadOnly) && changed.open(QIODevice::ReadOnly));
+        const QByteArray rows = printed.readAll();
+        // The first table, the half carcasses, up to the empty line before the next one.
+        EXPECT_GT(rows.left(rows.indexOf("\r\n\r\n")).count('\n'), 10) << rows.left(300).data();
+        EXPECT_EQ(changed.readAll(), rows);
+        EXPECT_EQ(testsupport::readXlsx(out.filePath(report + "-changed.xlsx")),
+                  testsupport::readXlsx(out.filePath(report + "-printed.xlsx")));
+    }
+}
+
+// Killed while it writes the workbook (a kill, Ctrl+C, the terminal closing), the tool dies of
+// the signal and leaves neither the workbook nor its hidden temporary file.
+TEST(ReportRunSignals, AnInterruptDuringTheWorkbookLeavesNoFile)
+{
+    QTemporaryDir dir;
+    erpdb::DemoOptions options;
+    options.date = QDate(2026, 12, 15);
+    options.animals = 8000; // a workbook that takes a while to write
+    options.rolePassword = QString::fromLatin1(testdemo::kRolePassword);
+    const QString erp = dir.filePath("erp");
+    const erpdb::DemoResult demo = erpdb::generateDemoDatabase(erp, options);
+    QFile settings(dir.filePath("settings.txt"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(testdemo::settings(erp));
+    settings.close();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QTemporaryDir out;
+        QProcess tool;
+        tool.start(testsupport::buildPath("rastro-report"),
+                   {"--settings", settings.fileName(), "--report", "R10", "--line",
+                    QString::number(demo.demoLineId), "--date", "15/12/2026", "--xlsx",
+                    out.filePath("r10.xlsx")});
+        ASSERT_TRUE(tool.waitForStarted());
+        bool writing = false;
+        for (int i = 0; i < 60000 && !writing && tool.state() == QProcess::Running; ++i) {
+            writing =
+                !QDir(out.path()).entryList({".r10.xlsx.*"}, QDir::Files | QDir::Hidden).isEmpty();
+            if (!writing) {
+                QThread::usleep(500);
+            }
+        }
+        ASSERT_TRUE(writing) << "the workbook was never begun";
+        ::kill(pid_t(tool.processId()), signal);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(
+            QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+    }
+}
+
+// Dates travel without a time zone. On the day São Paulo's clocks skipped midnight
+// (04/11/2018) the report date was bound as the zone's start of that day, 01:00, so that no
+// opening matched and both reports said there was nothing to report, and a stored 00:30 read
+// as 01:30; on the day Kiritimati skipped whole (31/12/1994) there was no such day at all. Under
+// each zone both reports print what they print under UTC, 00:30 as 00:30.
+TEST(ReportRunTimeZones, DaysTheLocalZoneSkipsPartOrAllOfPrintAsUnderUtc)
+{
+    struct Case {
+        const char* zone;
+        QDate day;
+    };
+    for (const Case& c : {Case{"America/Sao_Paulo", QDate(2018, 11, 4)},
+                          Case{"Pacific/Kiritimati", QDate(1994, 12, 31)}}) {
+        SCOPED_TRACE(c.zone);
+        QTemporaryDir dir;
+        erpdb::DemoOptions options;
+        options.date = c.day;
+        options.animals = erpdb::DemoOptions::minAnimals;
+        options.chambers = erpdb::DemoOptions::minChambers;
+        options.rolePassword = QString::fromLatin1(testdemo::kRolePassword);
+        const QString erp = dir.filePath("erp");
+        const erpdb::DemoResult demo = erpdb::generateDemoDatabase(erp, options);
+        // An opening at half past midnight, a time São Paulo's clocks skipped that day.
+        const QString midnight = c.day.toString("yyyy-MM-dd") + " 00:30:00";
+        testsupport::loadInto(erp, {"UPDATE VORLA_PEC.HISTORICO_ABERTURA_CAMARA SET "
+                                    "DATA_ABERTURA_CAMARA = '" +
+                                    midnight +
+                                    "' WHERE "
+                                    "ID_HISTORICO_ABERTURA_CAMARA = (SELECT MIN("
+                                    "ID_HISTORICO_ABERTURA_CAMARA) FROM "
+                                    "VORLA_PEC.HISTORICO_ABERTURA_CAMARA)"});
+        QFile settings(dir.filePath("settings.txt"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(testdemo::settings(erp));
+        settings.close();
+        const auto csv = [&](const QString& report, const QString& zone) {
+            QProcess tool;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("TZ", zone);
+            tool.setProcessEnvironment(env);
+            const QString file = dir.filePath(report + '-' + QString(zone).replace('/', '-'));
+            tool.start(testsupport::buildPath("rastro-report"),
+                       {"--settings", settings.fileName(), "--report", report, "--line",
+                        QString::number(demo.demoLineId), "--date", c.day.toString("dd/MM/yyyy"),
+                        "--csv", file + ".csv", "--pdf", file + ".pdf"});
+            EXPECT_TRUE(tool.waitForFinished(120000));
+            EXPECT_EQ(tool.exitCode(), 0) << report.toStdString() << " under " << zone.toStdString()
+                                          << ": " << tool.readAllStandardError().toStdString();
+            QProcess text;
+            text.start("pdftotext", {"-layout", file + ".pdf", "-"});
+            text.waitForFinished(60000);
+            return std::pair{testsupport::readText(file + ".csv"),
+                             QString::fromUtf8(text.readAllStandardOutput())};
+        };
+        for (const QString& report : {QStringLiteral("R08"), QStringLiteral("R10")}) {
+            const auto [utcRows, utcPages] = csv(report, "UTC");
+            const auto [rows, pages] = csv(report, QString::fromLatin1(c.zone));
+            EXPECT_GT(rows.count('\n'), 5) << report.toStdString();
+            EXPECT_EQ(rows, utcRows) << report.toStdString();
+            EXPECT_EQ(pages.count(c.day.toString("dd/MM/yyyy")),
+                      utcPages.count(c.day.toString("dd/MM/yyyy")))
+                << report.toStdString();
+            if (report == QLatin1String("R10")) {
+                const QString opened = c.day.toString("dd/MM/yyyy") + " 00:30:00";
+                EXPECT_TRUE(rows.contains(opened)) << rows.left(600).toStdString();
+                EXPECT_TRUE(pages.contains("Abertura: " + opened))
+                    << pages.left(1500).toStdString();
+            }
+        }
+    }
+}
+
+// A connect string as the server name: the refusal on standard error names the user and the
+// service but never the password, or part of it.
+TEST_F(ReportRunTest, ConnectStringPasswordsNeverReachStandardError)
+{
+    for (const QByteArray& name :
+         {QByteArray("QUALIDADE/\"s3 cr3t\"@ORCL"), QByteArray("QUALIDADE/s3cr3t"),
+          QByteArray("QUALIDADE/\"p@ss word\"@ORCL")}) {
+        SCOPED_TRACE(name.constData());
+        QFile settings(out.filePath("oracle.txt"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write(testdemo::settings(QString(), "SERVER NAME=" + name + "\r\n"));
+        settings.close();
+        QStringList arguments = args(out.filePath("r08.pdf"));
+        arguments[1] = settings.fileName();
+        EXPECT_EQ(run(arguments), reportrun::BadInput) << err.toStdString();
+        EXPECT_TRUE(err.contains("QUALIDADE/***")) << err.toStdString();
+        for (const char* secret : {"s3", "cr3t", "p@ss", "ss word"}) {
+            EXPECT_FALSE(err.contains(QString::fromLatin1(secret))) << err.toStdString();
+        }
+    }
 }
 
 TEST_F(ReportRunTest, EachWayOfEndingHasItsExitCode)

@@ -15,11 +15,12 @@
 namespace
 {
 
-// Killed while writing, the tool removes its hidden staging folder and dies of the signal.
+// Killed while writing (Ctrl+C, a kill, the terminal closing), the tool removes its hidden
+// staging folder and dies of the signal.
 TEST(DemoGeneratorCommandLine, anInterruptRemovesTheStagingFolder)
 {
     const QString tool = testsupport::buildPath("rastro-demo-db");
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         QTemporaryDir tmp;
         QProcess p;
         p.start(tool,

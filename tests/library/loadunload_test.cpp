@@ -342,6 +342,73 @@ TEST_F(LibExitDuringADialog, PreviewOfAModelessReportWhileItGenerates)
     expectCleanExitAfterwards();
 }
 
+// The status line of the preview on screen ("Gerando página 2...", "Página 1 de 7"), empty
+// when there is none.
+QString previewStatus()
+{
+    QWidget* preview = visibleWindow(QStringLiteral("Visualização"));
+    for (QLabel* label : preview ? preview->findChildren<QLabel*>() : QList<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("Gerando")) ||
+            label->text().startsWith(QStringLiteral("Página "))) {
+            return label->text();
+        }
+    }
+    return {};
+}
+
+// Opens a modeless R10 for the demo's day and lots, clicks "&Visualiza" and, while its preview
+// runs, hands each status the preview shows to step, from the loop the preview runs; returns
+// once the preview has closed and the click has returned.
+void previewModelessR10(HostLibrary& lib, const std::function<void(const QString&)>& step)
+{
+    ASSERT_EQ(lib.report(true, false), "");
+    QWidget* form = visibleWindow(kR10Title);
+    ASSERT_NE(form, nullptr);
+    auto* date = form->findChild<QLineEdit*>(QStringLiteral("cxDateEditDataAbate"));
+    auto* lots = form->findChild<QPlainTextEdit*>(QStringLiteral("edtLote"));
+    ASSERT_TRUE(date && lots);
+    date->setText(QStringLiteral("06/05/2024")); // the demo's day
+    QStringList every;
+    for (int lot = 1; lot <= 60; ++lot) {
+        every << QString::number(lot);
+    }
+    // A filter through the key-list table, which a reconnect would empty under the report.
+    lots->setPlainText(every.join(u'\n'));
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const QString status = previewStatus();
+        if (!status.isEmpty()) {
+            step(status);
+        }
+    });
+    poll.start();
+    form->findChild<QToolButton*>(QStringLiteral("B_Visualiza"))->click();
+    poll.stop();
+}
+
+// The user closes a modeless report's preview and, in the same pass of the event loop, before
+// the preview's loop has returned into the form's handler, the host's timer calls LibExit. The
+// window is hidden, but the form's code is still on the stack: LibExit frees nothing (freeing
+// the form there crashed the host), and the next LibExit, once the click has returned, does.
+TEST_F(LibExitDuringADialog, RightAfterTheUserClosesAModelessReportsPreview)
+{
+    bool closed = false;
+    previewModelessR10(lib, [&](const QString& status) {
+        if (closed || !status.startsWith(QStringLiteral("Página "))) {
+            return;
+        }
+        QWidget* preview = visibleWindow(QStringLiteral("Visualização"));
+        preview->close(); // the close box
+        closed = !preview->isVisible();
+        libExitNow(); // the host's timer, in the same pass
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(stillOpen, QStringList{kR10Title}) << "the idle form stays until LibExit frees it";
+    stillOpen.clear();
+    expectCleanExitAfterwards();
+}
+
 TEST_F(LibExitDuringADialog, SearchDialogOfAModalReport)
 {
     QString searchTitle;
@@ -357,6 +424,48 @@ TEST_F(LibExitDuringADialog, SearchDialogOfAModalReport)
     EXPECT_EQ(lib.report(false, true), "");
     EXPECT_FALSE(searchTitle.isEmpty()) << "the search dialog was open";
     expectCleanExitAfterwards();
+}
+
+// DBSyncXE from a host timer while a report generates, or while its preview is open: refused
+// with a text that says why, and the session left as it was, so that the rest of the report is
+// as it would have been (a reconnect recreated the key-list table under it and left it short).
+// Once the preview has closed, the idle form does not stand in the way of a reconnect.
+TEST(LoadUnload, DBSyncXEWhileAReportRunsIsRefusedAndTheReportComesOutWhole)
+{
+    HostLibrary lib;
+    ASSERT_TRUE(lib.load(libraryPath())) << lib.error();
+    const std::string settings = demoSettings();
+    ASSERT_EQ(lib.dbSyncXE(settings), "");
+    const auto closePreview = [] { visibleWindow(QStringLiteral("Visualização"))->close(); };
+
+    QString whole;
+    previewModelessR10(lib, [&](const QString& status) {
+        if (status.startsWith(QStringLiteral("Página "))) {
+            whole = status;
+            closePreview();
+        }
+    });
+    ASSERT_TRUE(whole.startsWith(QStringLiteral("Página 1 de "))) << whole.toStdString();
+    ASSERT_GT(whole.section(u' ', -1).toInt(), 2) << "pages enough to reconnect between two";
+
+    std::string whileGenerating = "not called", whileOpen = "not called";
+    QString after;
+    previewModelessR10(lib, [&](const QString& status) {
+        if (status == QStringLiteral("Gerando página 2...") && whileGenerating == "not called") {
+            whileGenerating = lib.dbSyncXE(settings);
+        } else if (status.startsWith(QStringLiteral("Página "))) {
+            after = status;
+            whileOpen = lib.dbSyncXE(settings);
+            closePreview();
+        }
+    });
+    EXPECT_NE(whileGenerating.find("DBSyncXE foi chamada enquanto um relatório"), std::string::npos)
+        << whileGenerating;
+    EXPECT_NE(whileOpen.find("A sessão ficou como estava"), std::string::npos) << whileOpen;
+    EXPECT_EQ(after, whole) << "the report came out as it does undisturbed";
+    EXPECT_EQ(lib.dbSyncXE(settings), "") << "the preview has closed; the form waits in no loop";
+    EXPECT_EQ(lib.libExit(), "");
+    ASSERT_TRUE(lib.unload()) << lib.error();
 }
 
 TEST(LoadUnload, NestedCallLeavesTheOuterCallsOutcomeAlone)

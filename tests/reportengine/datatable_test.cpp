@@ -73,12 +73,60 @@ TEST(DataTableCsv, IsWrittenForPtBrSpreadsheets)
         "\xEF\xBB\xBF"
         "Câmara;pH;Seq.;Data;Hora;Obs.\r\n"
         "\"1 - Câmara; \"\"A\"\"\";5,75;12;06/05/2024;06/05/2024 14:30:05;\r\n"
-        "\"linha\nquebrada\";-1234,5;0;31/12/1999;02/01/2024;=1+1\r\n"
+        "\"linha\nquebrada\";-1234,5;0;31/12/1999;02/01/2024;\"'=1+1\"\r\n"
         "\r\n"
         "Totais\r\n"
         "Total\r\n"
         "2\r\n";
     EXPECT_EQ(file.readAll(), expected);
+}
+
+// A text a spreadsheet would run as a formula (or a DDE command) is written so that it reads as
+// text, and identifiers stay text however much they look like numbers; numbers stay numbers.
+TEST(DataTableCsv, TextsThatWouldStartAFormulaAndIdentifiersAreWrittenAsText)
+{
+    struct Case {
+        const char* name;
+        QVariant value;
+        bool identifier;
+        const char* expected; // the field as written
+    };
+    const Case cases[] = {
+        {"a hyperlink formula", QStringLiteral("=HYPERLINK(\"http://x\";\"y\")"), false,
+         "\"'=HYPERLINK(\"\"http://x\"\";\"\"y\"\")\""},
+        {"a DDE command", QStringLiteral("+cmd|' /C calc'!A0"), false, "\"'+cmd|' /C calc'!A0\""},
+        {"a sum that looks negative", QStringLiteral("-2+3"), false, "\"'-2+3\""},
+        {"an at-sign function", QStringLiteral("@SUM(A1:A9)"), false, "\"'@SUM(A1:A9)\""},
+        {"a leading tab", QStringLiteral("\t=1"), false, "\"'\t=1\""},
+        {"a leading carriage return", QStringLiteral("\r=1"), false, "\"'\r=1\""},
+        {"a plain text", QStringLiteral("UE"), false, "UE"},
+        {"a formula sign inside", QStringLiteral("A=B"), false, "A=B"},
+        {"a negative number", -2.5, false, "-2,5"},
+        {"a negative whole number", qlonglong(-7), false, "-7"},
+        {"a SISBOV held as text", QStringLiteral("105518203180120"), true, "\"105518203180120\""},
+        {"a SISBOV held as a number", qlonglong(105518203180120), true, "\"105518203180120\""},
+        {"a reason list", QStringLiteral("9,16"), true, "\"9,16\""},
+        {"an identifier that starts a formula", QStringLiteral("=1"), true, "\"'=1\""},
+        {"an empty identifier", QVariant(), true, "\"\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataTable table;
+        table.name = QStringLiteral("T");
+        table.captions = {QStringLiteral("A"), QStringLiteral("B")};
+        table.rows = {{c.value, QStringLiteral("fim")}};
+        if (c.identifier) {
+            table.identifiers = {0};
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rows.csv"));
+        ASSERT_TRUE(reportengine::writeCsv(path, {table}, nullptr));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF"
+                                             "A;B\r\n") +
+                                      c.expected + ";fim\r\n");
+    }
 }
 
 TEST(DataTableXlsx, NumbersAndDatesAreNumbersAndDatesForAnotherReader)
@@ -121,6 +169,53 @@ TEST(DataTableXlsx, NumbersAndDatesAreNumbersAndDatesForAnotherReader)
     const QJsonArray totals = sheets[1][QStringLiteral("rows")].toArray();
     ASSERT_EQ(totals.size(), 2);
     EXPECT_EQ(totals[1].toArray()[0].toArray()[0].toString(), QStringLiteral("int"));
+}
+
+// What a workbook cell cannot hold is written visibly instead of dropped: a text beyond the
+// format's 32,767 characters is cut with a mark, a NUL shows, dates a spreadsheet cannot count
+// (before 1900) are text; an identifier is text even when it is a number.
+TEST(DataTableXlsx, WhatACellCannotHoldIsWrittenVisibly)
+{
+    const QString long40k = QString(40000, u'x');
+    const QString cut =
+        QString(32767 - reportengine::kCutMark.size(), u'x') + reportengine::kCutMark;
+    struct Case {
+        const char* name;
+        QVariant value;
+        bool identifier;
+        QString expected; // openpyxl's type and value
+    };
+    const Case cases[] = {
+        {"a 40,000-character text", long40k, false, QStringLiteral("str|") + cut},
+        {"a text with a NUL", QStringLiteral("antes") + QChar(0) + QStringLiteral("depois"), false,
+         QStringLiteral("str|antes<U+0000>depois")},
+        {"a date of the year 1", QDate(1, 1, 1), false, QStringLiteral("str|01/01/0001")},
+        {"the day before 1900", QDate(1899, 12, 31), false, QStringLiteral("str|31/12/1899")},
+        {"a time before 1900", QDateTime(QDate(1899, 12, 31), QTime(23, 59), Qt::UTC), false,
+         QStringLiteral("str|31/12/1899 23:59:00")},
+        {"the first day of 1900", QDate(1900, 1, 1), false,
+         QStringLiteral("datetime|1900-01-01T00:00:00")},
+        {"a SISBOV held as a number", qlonglong(105518203180120), true,
+         QStringLiteral("str|105518203180120")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataTable table;
+        table.name = QStringLiteral("T");
+        table.captions = {QStringLiteral("A")};
+        table.rows = {{c.value}};
+        if (c.identifier) {
+            table.identifiers = {0};
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("rows.xlsx"));
+        QString error;
+        ASSERT_TRUE(reportengine::writeXlsx(path, {table}, &error)) << error.toStdString();
+        const QJsonArray rows = readXlsx(path)[0][QStringLiteral("rows")].toArray();
+        const QJsonArray v = rows.size() == 2 ? rows[1].toArray()[0].toArray() : QJsonArray();
+        EXPECT_EQ(v[0].toString() + u'|' + v[1].toVariant().toString(), c.expected)
+            << "(no row at all: the cell was dropped)";
+    }
 }
 
 TEST(DataTableFiles, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)

@@ -17,6 +17,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -244,6 +245,82 @@ TEST(Pdf, theCheckerSeesAHalfMillimetreShift)
     ASSERT_TRUE(w);
     EXPECT_NEAR(w->rectMm.left(), two.rect.left(), kTol);                  // the moved place
     EXPECT_GT(std::abs(w->rectMm.left() - (two.rect.left() - 0.5)), kTol); // not the old one
+}
+
+// Texts from the data are shown, never obeyed: a right-to-left override before a SISBOV would
+// print it reversed, an escape sequence would lose its escape and show as "[31m", a NUL would
+// end the text. Each such character prints as its code, and the rest in the order stored.
+TEST(Pdf, controlCharactersInTheDataShowAndActOnNothing)
+{
+    const struct {
+        const char* name;
+        QString stored;
+        QString printed;
+    } cases[] = {
+        {"a right-to-left override", QStringLiteral("\u202E105518203180120"),
+         QStringLiteral("<U+202E>105518203180120")},
+        {"an isolate", QStringLiteral("\u2067105518\u2069203180120"),
+         QStringLiteral("<U+2067>105518<U+2069>203180120")},
+        {"an escape sequence", QStringLiteral("\x1b[31mVERMELHO"),
+         QStringLiteral("<U+001B>[31mVERMELHO")},
+        {"a NUL", QStringLiteral("ANTES") + QChar(0) + QStringLiteral("DEPOIS"),
+         QStringLiteral("ANTES<U+0000>DEPOIS")},
+        {"a line break", QStringLiteral("UM\nDOIS"), QStringLiteral("UM<U+000A>DOIS")},
+        {"plain text", QStringLiteral("Câmara 1"), QStringLiteral("Câmara 1")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableDataSource data{{QStringLiteral("SISBOV")}};
+        data.appendRow({c.stored});
+        Report report;
+        report.data = &data;
+        report.band(BandKind::Detail, 8)
+            .add<DataText>(QStringLiteral("sisbov"), QRectF(2, 1, 200, 4), &data,
+                           QStringLiteral("SISBOV"));
+        const Document doc = generate(report);
+        EXPECT_EQ(texts(doc, 0, QStringLiteral("sisbov")), QStringList{c.printed});
+        QTemporaryDir dir;
+        QStringList words;
+        for (const PdfWord& w : pdfWords(writePdf(doc, dir.path(), QStringLiteral("t.pdf")))) {
+            words << w.text;
+        }
+        EXPECT_EQ(words.join(u' '), QString(c.printed).replace(u'\n', u' '));
+    }
+}
+
+// The archive copy's title comes from the data (the line's name): control characters show as
+// their codes and markup is escaped, so the XMP metadata stays valid XML and the copy PDF/A.
+TEST(Pdf, aTitleWithControlCharactersAndMarkupKeepsTheMetadataValid)
+{
+    PdfReport r(2);
+    const Document doc = generate(r.report);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.pdf"));
+    PdfTarget target(path);
+    target.setPdfA(true);
+    target.setTitle(QStringLiteral("R08 - Linha <1> & \"A\"\x1b[2J\x07\u202E - 06/05/2024"));
+    QString error;
+    ASSERT_TRUE(target.output(doc, &error)) << error.toStdString();
+    QProcess meta;
+    meta.start(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), path});
+    ASSERT_TRUE(meta.waitForFinished(60000));
+    const QByteArray xmp = meta.readAllStandardOutput();
+    QXmlStreamReader xml(xmp);
+    QString title;
+    bool inTitle = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.qualifiedName() == QLatin1String("dc:title")) {
+            inTitle = true;
+        } else if (inTitle && xml.isCharacters() && !xml.isWhitespace()) {
+            title += xml.text();
+        } else if (xml.isEndElement() && xml.qualifiedName() == QLatin1String("dc:title")) {
+            inTitle = false;
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << "\n" << xmp.toStdString();
+    EXPECT_EQ(title, QStringLiteral("R08 - Linha <1> & \"A\"<U+001B>[2J<U+0007><U+202E> - "
+                                    "06/05/2024"));
 }
 
 TEST(Pdf, incompleteDocumentIsNotWritten)

@@ -37,7 +37,9 @@ protected:
             const QVariant d = q.field(QStringLiteral("DATA"));
             out << q.field(QStringLiteral("NUMERO")).toString() + u'|' +
                        q.field(QStringLiteral("CARACTER")).toString() + u'|' +
-                       (d.isNull() ? QString() : d.toDateTime().toString(Qt::ISODate));
+                       (d.isNull()
+                            ? QString()
+                            : d.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
         }
         return out;
     }

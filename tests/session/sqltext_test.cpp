@@ -50,6 +50,56 @@ TEST(Redaction, SecretsAreMaskedWhereTheyStandAndNowhereElse)
     }
 }
 
+// Every form of user/password[@service] Oracle accepts, as a server name and inside a message:
+// the password is masked whole, quoted or not, with an "@" or a space in it; the user, the
+// service and the rest of the text stay.
+TEST(Redaction, EveryFormOfAConnectStringHidesItsWholePassword)
+{
+    const struct {
+        const char* serverName;
+        const char* shown;
+    } names[] = {
+        {"QUALIDADE/\"s3 cr3t\"@ORCL", "QUALIDADE/***@ORCL"},
+        {"QUALIDADE/s3cr3t", "QUALIDADE/***"},
+        {"QUALIDADE/\"p@ss word\"@ORCL", "QUALIDADE/***@ORCL"},
+        {"QUALIDADE/s3cr3t@ORCL", "QUALIDADE/***@ORCL"},
+        {"QUALIDADE/p@ss@ORCL", "QUALIDADE/***@ORCL"},
+        {"\"Qualidade\"/\"s3 cr3t\"@//erp.local:1521/ORCL",
+         "\"Qualidade\"/***@//erp.local:1521/ORCL"},
+        {"QUALIDADE[CLIENTE]/s3cr3t@ORCL", "QUALIDADE[CLIENTE]/***@ORCL"},
+        {"QUALIDADE/s3cr3t as sysdba", "QUALIDADE/*** as sysdba"},
+        {"QUALIDADE/\"sem fim", "QUALIDADE/***"},
+        {" QUALIDADE/s3cr3t ", " QUALIDADE/*** "},
+        {"/@ORCL", "/@ORCL"},
+        {"QUALIDADE@ORCL", "QUALIDADE@ORCL"},
+        {"//erp.local:1521/ORCL", "//erp.local:1521/ORCL"},
+        {"ORCL", "ORCL"},
+    };
+    for (const auto& c : names) {
+        EXPECT_EQ(session::displayServerName(QString::fromUtf8(c.serverName)),
+                  QString::fromUtf8(c.shown))
+            << c.serverName;
+    }
+    const struct {
+        const char* text;
+        const char* shown;
+    } texts[] = {
+        {"so \"QUALIDADE/\"s3 cr3t\"@ORCL\" cannot be opened",
+         "so \"QUALIDADE/***@ORCL\" cannot be opened"},
+        {"so \"QUALIDADE/s3cr3t\" cannot be opened", "so \"QUALIDADE/***\" cannot be opened"},
+        {"connect 'QUALIDADE/s3cr3t' failed", "connect 'QUALIDADE/***' failed"},
+        {"at QUALIDADE/\"p@ss word\"@ORCL: ORA-12154", "at QUALIDADE/***@ORCL: ORA-12154"},
+        {"ORA-01017: invalid username/password; logon denied",
+         "ORA-01017: invalid username/password; logon denied"},
+        {"the database file /tmp/a/VORLA_PEC.db is damaged",
+         "the database file /tmp/a/VORLA_PEC.db is damaged"},
+    };
+    for (const auto& c : texts) {
+        EXPECT_EQ(session::redactSecrets(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown))
+            << c.text;
+    }
+}
+
 TEST(Redaction, ServerNamesShowTheirControlCharactersEscaped)
 {
     EXPECT_EQ(session::displayServerName(QStringLiteral("\x1b[2J\x1b]0;x\x07"

@@ -1,14 +1,30 @@
 #include "reports/r08/r08export.h"
 
-#include <QSet>
+#include <QPair>
 
 namespace r08
 {
 
-namespace
+void R08Rows::list(const QString& key, const QVariant& camara, const QVariant& fechamento,
+                   const session::DataSet& halves)
 {
+    if (!lists_.count(key)) {
+        order_ << key;
+    }
+    lists_[key] = {camara, reportengine::dateCell(fechamento), halves};
+}
 
-reportengine::DataTable meiasCarcacas(R08Data& data, const R08Filtros& filtros, bool conformePara)
+void R08Rows::resumo(const session::DataSet& rows)
+{
+    resumo_ = rows;
+}
+
+QList<reportengine::DataTable> R08Rows::tables() const
+{
+    return {meiasCarcacas(), resumoTable()};
+}
+
+reportengine::DataTable R08Rows::meiasCarcacas() const
 {
     reportengine::DataTable table;
     table.name = QStringLiteral("Meias-carcaças");
@@ -17,34 +33,24 @@ reportengine::DataTable meiasCarcacas(R08Data& data, const R08Filtros& filtros, 
                     QStringLiteral("Lote"),   QStringLiteral("Seq."),
                     QStringLiteral("Banda"),  QStringLiteral("Habilitação"),
                     QStringLiteral("SISBOV"), QStringLiteral("Motivo Desclassificação")};
-    const QStringList fields{QStringLiteral("SEQ_LOTE"),   QStringLiteral("SEQUENCIA_ABATE"),
-                             QStringLiteral("BANDA"),      QStringLiteral("CLASSIFICACAO"),
-                             QStringLiteral("NUMERO_DIA"), QStringLiteral("ANOMALIAS")};
-    if (conformePara) {
+    table.identifiers = {6, 7}; // the SISBOV and the list of reason codes
+    QStringList fields{QStringLiteral("SEQ_LOTE"),   QStringLiteral("SEQUENCIA_ABATE"),
+                       QStringLiteral("BANDA"),      QStringLiteral("CLASSIFICACAO"),
+                       QStringLiteral("NUMERO_DIA"), QStringLiteral("ANOMALIAS")};
+    if (conformePara_) {
         table.captions << QStringLiteral("Conforme Para");
+        fields << QStringLiteral("STATUS");
     }
-    session::DataSet& main = data.cds_Relatorio;
-    session::DataSet& halves = data.cds_classificado;
-    // Main rows that name the same list print it once, under the first of them.
-    QSet<QString> printed;
-    for (int r = 0; r < main.rowCount(); ++r) {
-        main.setCurrentRow(r);
-        const QString key = data.listaKey(filtros);
-        if (printed.contains(key)) {
-            continue;
+    for (const QString& key : order_) {
+        const List& list = lists_.at(key);
+        QList<int> columns;
+        for (const QString& f : fields) {
+            columns << list.halves.fieldIndex(f);
         }
-        printed.insert(key);
-        data.openClassificado(filtros);
-        const QVariant camara = main.field(QStringLiteral("CAMARA"));
-        const QVariant fechamento =
-            reportengine::dateCell(main.field(QStringLiteral("DATA_FECHAMENTO_CAMARA")));
-        for (int h = 0; h < halves.rowCount(); ++h) {
-            QVector<QVariant> row{camara, fechamento};
-            for (const QString& f : fields) {
-                row << halves.value(h, halves.fieldIndex(f));
-            }
-            if (conformePara) {
-                row << halves.value(h, halves.fieldIndex(QStringLiteral("STATUS")));
+        for (int h = 0; h < list.halves.rowCount(); ++h) {
+            QVector<QVariant> row{list.camara, list.fechamento};
+            for (const int c : columns) {
+                row << list.halves.value(h, c);
             }
             table.rows << row;
         }
@@ -52,7 +58,7 @@ reportengine::DataTable meiasCarcacas(R08Data& data, const R08Filtros& filtros, 
     return table;
 }
 
-reportengine::DataTable resumo(R08Data& data, const R08Filtros& filtros, bool conformePara)
+reportengine::DataTable R08Rows::resumoTable() const
 {
     reportengine::DataTable table;
     table.name = QStringLiteral("Resumo");
@@ -64,32 +70,25 @@ reportengine::DataTable resumo(R08Data& data, const R08Filtros& filtros, bool co
         {QStringLiteral("Total"), QStringLiteral("TOTAL_CAMARA")},
         {QStringLiteral("Desclassificadas Abate"), QStringLiteral("DESCLASSIFICADOS")},
         {QStringLiteral("Habilitadas p/ Exportação"), QStringLiteral("CLASSIFICADOS")}};
-    if (!conformePara) {
+    if (!conformePara_) {
         columns.removeAt(2);
     }
-    data.openResumo(filtros);
-    session::DataSet& rows = data.cds_Resumo;
     QList<int> indexes;
     for (const auto& [caption, field] : columns) {
+        if (field == QLatin1String("ANOMALIAS")) {
+            table.identifiers << int(table.captions.size());
+        }
         table.captions << caption;
-        indexes << rows.fieldIndex(field);
+        indexes << resumo_.fieldIndex(field);
     }
-    for (int r = 0; r < rows.rowCount(); ++r) {
+    for (int r = 0; r < resumo_.rowCount(); ++r) {
         QVector<QVariant> row;
         for (const int i : indexes) {
-            row << rows.value(r, i);
+            row << resumo_.value(r, i);
         }
         table.rows << row;
     }
     return table;
-}
-
-} // namespace
-
-QList<reportengine::DataTable> dataTables(R08Data& data, const R08Filtros& filtros,
-                                          bool conformePara)
-{
-    return {meiasCarcacas(data, filtros, conformePara), resumo(data, filtros, conformePara)};
 }
 
 } // namespace r08

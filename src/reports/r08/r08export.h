@@ -2,15 +2,53 @@
 #pragma once
 
 #include "reportengine/datatable.h"
-#include "reports/r08/r08data.h"
+#include "session/dataset.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <map>
 
 namespace r08
 {
 
-// The half carcasses of every list the report prints, each list once, in the report's order,
-// then the summary table; the "Conforme Para" columns only when the report shows them.
-// Reopens the detail and summary data sets; throws what the database raises.
-QList<reportengine::DataTable> dataTables(R08Data& data, const R08Filtros& filtros,
-                                          bool conformePara);
+// The rows one run of R08 read, kept as its pages were made: what "Exportar" and the data files
+// of rastro-report write, so that they hold the rows the pages show whatever the database does
+// afterwards. The band handlers fill it in print order.
+class R08Rows
+{
+public:
+    // A run that prints the "Conforme Para" columns or not.
+    explicit R08Rows(bool conformePara) : conformePara_(conformePara) {}
+
+    // The half carcasses of the list printed under the chamber heading camara, closed at
+    // fechamento; key says what the list was opened with. A list laid out again (moved to the
+    // next page) was read again: its last reading is the one the page shows.
+    void list(const QString& key, const QVariant& camara, const QVariant& fechamento,
+              const session::DataSet& halves);
+    // The summary table the run printed.
+    void resumo(const session::DataSet& rows);
+
+    // The half carcasses of every list printed, each list once, in the report's order, then the
+    // summary table; the "Conforme Para" columns only when the report shows them.
+    QList<reportengine::DataTable> tables() const;
+
+private:
+    struct List {
+        QVariant camara;
+        QVariant fechamento;
+        session::DataSet halves;
+    };
+
+    reportengine::DataTable meiasCarcacas() const;
+    reportengine::DataTable resumoTable() const;
+
+    bool conformePara_;
+    QStringList order_; // the lists' keys, as first printed
+    std::map<QString, List> lists_;
+    session::DataSet resumo_;
+};
 
 } // namespace r08

@@ -439,6 +439,7 @@ Report* R08Report::buildLegend(const QString& caption, DataSource* source, const
 
 void R08Report::setConformeParaVisible(bool visible)
 {
+    conformePara_ = visible;
     for (const char* name :
          {"ppRegionConformePara", "ppRegionDadosConformePara", "ppRegionTotalPorLote",
           "ppRegionResumoConformePara", "ppRegionResumoDadosConformePara",
@@ -454,6 +455,7 @@ void R08Report::setAssinaturaVisible(bool visible)
 
 void R08Report::ppRelBeforePrint()
 {
+    rows_ = std::make_shared<R08Rows>(conformePara_);
     forms::loadLogoOnce(*ppRel.findAs<ImageElement>(QStringLiteral("ppImage2")), logo_);
     ppRel.findAs<Label>(QStringLiteral("pplblProcedencia"))->caption =
         state_.listaProcedenciaFiltro;
@@ -498,6 +500,9 @@ void R08Report::ppDetailBand3BeforePrint()
         loadedList_ = key;
     }
     printedLists_.insert(key);
+    const session::DataSet& main = data_.cds_Relatorio;
+    rows_->list(key, main.field(QStringLiteral("CAMARA")),
+                main.field(QStringLiteral("DATA_FECHAMENTO_CAMARA")), data_.cds_classificado);
 }
 
 void R08Report::ppDetailBand6BeforePrint()
@@ -512,6 +517,7 @@ void R08Report::ppDetailBand6BeforePrint()
 void R08Report::ppSummaryBand4BeforePrint()
 {
     data_.openResumo(state_.filtros);
+    rows_->resumo(data_.cds_Resumo);
 }
 
 void R08Report::ppSummaryBand5BeforePrint()

@@ -5,11 +5,13 @@
 #include "reportengine/report.h"
 #include "reportengine/tabledatasource.h"
 #include "reports/r08/r08data.h"
+#include "reports/r08/r08export.h"
 
 #include <QImage>
 #include <QSet>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace r08
@@ -38,6 +40,10 @@ public:
     void setConformeParaVisible(bool visible);
     void setAssinaturaVisible(bool visible);
 
+    // The rows the last run read, for its data files; null before the first run. Each run
+    // starts a new one.
+    std::shared_ptr<const R08Rows> rows() const { return rows_; }
+
 private:
     void build();
     void buildPageHeader();
@@ -64,6 +70,8 @@ private:
     reportengine::TableDataSource totalCamara_{{QStringLiteral("TOTAL_CAMARA")}};
     reportengine::TableDataSource lotesCamara_{{QStringLiteral("LOTE")}};
     std::function<std::optional<QImage>()> logo_;
+    bool conformePara_ = true;
+    std::shared_ptr<R08Rows> rows_;
 
     forms::DataSetSource ppBDEPipeline1;
     forms::DataSetSource ppBDEPipeline2;

@@ -35,8 +35,11 @@ TF_RMapeamentoCamaraResfriamentoV6::TF_RMapeamentoCamaraResfriamentoV6(
     report_ = std::make_unique<R08Report>(*data_, state_,
                                           [this] { return session::LogotipoEmpresa(connection_); });
     buildControls();
+    // The rows the run read as it made the pages, never read again: the data files are what
+    // was printed.
     dataTables = [this] {
-        return r08::dataTables(*data_, state_.filtros, chkExibirConformePara->isChecked());
+        const std::shared_ptr<const R08Rows> rows = report_->rows();
+        return rows ? rows->tables() : QList<reportengine::DataTable>();
     };
     archiveTitle = [this] { return documentTitle(windowTitle()); };
     proposedFileName = [this] { return fileName(QStringLiteral("R08")); };

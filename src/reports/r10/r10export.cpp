@@ -58,41 +58,56 @@ QVector<QVariant> currentValues(const session::DataSet& set, const Column (&colu
 
 // One table row per row of set, after the values of prefix.
 template <size_t N>
-void appendRows(DataTable& table, session::DataSet& set, const QVector<QVariant>& prefix,
+void appendRows(DataTable& table, const session::DataSet& set, const QVector<QVariant>& prefix,
                 const Column (&columns)[N])
 {
-    for (set.first(); !set.eof(); set.next()) {
-        table.rows << prefix + currentValues(set, columns);
+    QList<int> indexes;
+    for (const Column& c : columns) {
+        indexes << set.fieldIndex(QLatin1String(c.field));
+    }
+    for (int r = 0; r < set.rowCount(); ++r) {
+        QVector<QVariant> row = prefix;
+        for (size_t c = 0; c < N; ++c) {
+            const QVariant& v = set.value(r, indexes[int(c)]);
+            row << (columns[c].date ? reportengine::dateCell(v) : v);
+        }
+        table.rows << row;
     }
 }
 
-// Puts the main data set back on its row however the export ends.
-class RowKeeper
+// The columns of table that hold identifiers: the SISBOV, the list of reason codes, a code.
+template <size_t N> void markIdentifiers(DataTable& table, int first, const Column (&columns)[N])
 {
-public:
-    explicit RowKeeper(session::DataSet& set) : set_(set), row_(set.currentRow()) {}
-    ~RowKeeper()
-    {
-        if (row_ >= 0 && row_ < set_.rowCount()) {
-            set_.setCurrentRow(row_);
+    for (size_t c = 0; c < N; ++c) {
+        const QLatin1String field(columns[c].field);
+        if (field == QLatin1String("NUMERO_DIA") || field == QLatin1String("ANOMALIAS") ||
+            field == QLatin1String("CODIGO")) {
+            table.identifiers << first + int(c);
         }
     }
-    RowKeeper(const RowKeeper&) = delete;
-    RowKeeper& operator=(const RowKeeper&) = delete;
-
-private:
-    session::DataSet& set_;
-    int row_;
-};
+}
 
 } // namespace
 
-QList<DataTable> dataTables(R10Data& data, const R10Filtros& filtros)
+void R10Rows::opening(const session::DataSet& main, const session::DataSet& halves,
+                      const session::DataSet& totals)
+{
+    openings_[main.currentRow()] = {currentValues(main, kOpening), currentValues(main, kOpeningKey),
+                                    halves, totals};
+}
+
+void R10Rows::reasons(const session::DataSet& summary)
+{
+    reasons_ = summary;
+}
+
+QList<DataTable> R10Rows::tables() const
 {
     DataTable halves;
     halves.name = QStringLiteral("Meias-carcaças");
     addCaptions(halves, kOpening);
     addCaptions(halves, kHalves);
+    markIdentifiers(halves, int(std::size(kOpening)), kHalves);
     DataTable totals;
     totals.name = QStringLiteral("Total de Meias Carcaças");
     addCaptions(totals, kOpeningKey);
@@ -100,25 +115,13 @@ QList<DataTable> dataTables(R10Data& data, const R10Filtros& filtros)
     DataTable reasons;
     reasons.name = QStringLiteral("Motivo Desclassificações");
     addCaptions(reasons, kReasons);
-
-    session::DataSet& main = data.cds_Relatorio;
-    if (!main.isOpen()) {
-        data.openRelatorio(filtros);
+    markIdentifiers(reasons, 0, kReasons);
+    // Each main row is an opening with its own heading, list and totals, in the report's order.
+    for (const auto& [row, opening] : openings_) {
+        appendRows(halves, opening.halves, opening.heading, kHalves);
+        appendRows(totals, opening.totals, opening.key, kTotals);
     }
-    {
-        const RowKeeper keeper(main);
-        // Each main row is an opening with its own heading, list and totals.
-        for (int r = 0; r < main.rowCount(); ++r) {
-            main.setCurrentRow(r);
-            data.openRelatorioItem(filtros);
-            appendRows(halves, data.cds_RelatorioItem, currentValues(main, kOpening), kHalves);
-            appendRows(totals, data.CDS_Total, currentValues(main, kOpeningKey), kTotals);
-        }
-    }
-    // The summary counts the reasons of the whole run, which the legend keys hold once rebuilt.
-    data.CarregaLegendas(filtros);
-    data.openLegendaAnomalias();
-    appendRows(reasons, data.cdsLegendaAnomalias, {}, kReasons);
+    appendRows(reasons, reasons_, {}, kReasons);
     return {halves, totals, reasons};
 }
 

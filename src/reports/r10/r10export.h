@@ -3,18 +3,45 @@
 #pragma once
 
 #include "reportengine/datatable.h"
-#include "reports/r10/r10data.h"
+#include "session/dataset.h"
+
+#include <QVector>
+
+#include <map>
 
 namespace r10
 {
 
-// Three tables, in the report's order: the half carcasses of every opening printed, with the
-// opening's heading ("Meias-carcaças"); each opening's halves per status ("Total de Meias
-// Carcaças"); the halves per disqualification reason over the run ("Motivo
-// Desclassificações"). filtros are those the report ran with, the situation included. Opens
-// the main data set when it is closed, reopens the list, totals and summary as the band
-// handlers do (the legend keys rebuilt first) and leaves the main data set on the row it was
-// on; throws what the database raises.
-QList<reportengine::DataTable> dataTables(R10Data& data, const R10Filtros& filtros);
+// The rows one run of R10 read, kept as its pages were made: what "Exportar" and the data files
+// of rastro-report write, so that they hold the rows the pages show whatever the database (or
+// another report rewriting the legend keys) does afterwards. The band handlers fill it.
+class R10Rows
+{
+public:
+    // The half carcasses and the totals read for main's current row, an opening. An opening
+    // laid out again (moved to the next page) was read again: its last reading is the one the
+    // page shows.
+    void opening(const session::DataSet& main, const session::DataSet& halves,
+                 const session::DataSet& totals);
+    // The halves per disqualification reason the run's summary printed.
+    void reasons(const session::DataSet& summary);
+
+    // Three tables, in the report's order: the half carcasses of every opening printed, with
+    // the opening's heading ("Meias-carcaças"); each opening's halves per status ("Total de
+    // Meias Carcaças"); the halves per disqualification reason over the run ("Motivo
+    // Desclassificações").
+    QList<reportengine::DataTable> tables() const;
+
+private:
+    struct Opening {
+        QVector<QVariant> heading; // as it prints above the list
+        QVector<QVariant> key;     // enough of it to tell one opening's totals from another's
+        session::DataSet halves;
+        session::DataSet totals;
+    };
+
+    std::map<int, Opening> openings_; // by the main data set's row
+    session::DataSet reasons_;
+};
 
 } // namespace r10

@@ -425,6 +425,7 @@ void R10Report::buildPageFooter()
 
 void R10Report::ppRelatorioBeforePrint()
 {
+    rows_ = std::make_shared<R10Rows>();
     forms::loadLogoOnce(*ppImage1, logo_);
     ppLblCamara->caption = state_.listaCamaraFiltro;
     ppLblLote->caption = state_.listaLoteFiltro;
@@ -447,11 +448,13 @@ void R10Report::ppGroupHeaderBand1BeforePrint()
 void R10Report::ppDetailBand1BeforePrint()
 {
     data_.openRelatorioItem(state_.filtros);
+    rows_->opening(data_.cds_Relatorio, data_.cds_RelatorioItem, data_.CDS_Total);
 }
 
 void R10Report::ppSummaryBand1BeforePrint()
 {
     data_.openLegendaAnomalias();
+    rows_->reasons(data_.cdsLegendaAnomalias);
     ppSubReport5->visible = !data_.cdsLegendaAnomalias.isEmpty();
     // The summary is the reasons' table: without one it has nothing to show in the outline.
     ppRelatorio.band(BandKind::Summary).outlineText =

@@ -5,6 +5,9 @@
 #include "forms/reportlogo.h"
 #include "reportengine/report.h"
 #include "reports/r10/r10data.h"
+#include "reports/r10/r10export.h"
+
+#include <memory>
 
 namespace reportengine
 {
@@ -40,6 +43,10 @@ public:
 
     reportengine::Report ppRelatorio;
 
+    // The rows the last run read, for its data files; null before the first run. Each run
+    // starts a new one.
+    std::shared_ptr<const R10Rows> rows() const { return rows_; }
+
 private:
     void build();
     void buildPageHeader();
@@ -62,6 +69,7 @@ private:
     R10Data& data_;
     const R10FormState& state_;
     forms::LogoSource logo_;
+    std::shared_ptr<R10Rows> rows_;
 
     forms::DataSetSource ppBDEPipeline1;
     forms::DataSetSource ppBDEPipeline2;

@@ -1,6 +1,5 @@
 #include "reports/r10/rmaparegistrophv6.h"
 
-#include "reports/r10/r10export.h"
 #include "reports/r10/r10keys.h"
 #include "reports/r10/r10sql.h"
 
@@ -36,7 +35,12 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(session::DbConnection& connection, QW
     report_ = std::make_unique<R10Report>(*data_, state_,
                                           [this] { return session::LogotipoEmpresa(connection_); });
     buildControls();
-    dataTables = [this] { return r10::dataTables(*data_, state_.filtros); };
+    // The rows the run read as it made the pages, never read again: the data files are what
+    // was printed.
+    dataTables = [this] {
+        const std::shared_ptr<const R10Rows> rows = report_->rows();
+        return rows ? rows->tables() : QList<reportengine::DataTable>();
+    };
     archiveTitle = [this] { return documentTitle(windowTitle()); };
     proposedFileName = [this] { return fileName(QStringLiteral("R10")); };
 }

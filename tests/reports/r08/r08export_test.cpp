@@ -32,6 +32,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace
 {
 
@@ -57,6 +60,34 @@ protected:
         out = QString::fromLocal8Bit(testing::internal::GetCapturedStdout().c_str());
         err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr().c_str());
         return code;
+    }
+
+    // Runs the tool with extra, and before it prints clicks "&Visualiza": script gets the preview
+    // once its pages are made and the export is offered, which is closed after it however the
+    // script ends. False when no preview opened or the tool did not end with Written.
+    bool runWithPreview(const QStringList& extra,
+                        const std::function<void(forms::TCF_Preview7&)>& script)
+    {
+        bool previewed = false;
+        const auto drivePreview = [&] {
+            auto* preview = qobject_cast<forms::TCF_Preview7*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(preview);
+            previewed = true;
+            // Closed however the script ends, so that a failure cannot leave the run waiting.
+            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
+                preview, [](QWidget* w) { w->close(); });
+            preview->activateWindow(); // the page box's first focus makes the pages
+            ASSERT_TRUE(eventually([&] { return preview->document().isComplete(); }));
+            ASSERT_TRUE(preview->B_ExportarDados->isVisible());
+            ASSERT_TRUE(eventually([&] { return preview->B_ExportarDados->isEnabled(); }));
+            script(*preview);
+        };
+        const int code = run(extra, [&](r08::TF_RMapeamentoCamaraResfriamentoV6& form) {
+            QTimer::singleShot(0, drivePreview);
+            form.B_Visualiza->click();
+        });
+        EXPECT_EQ(code, reportrun::Written) << err.toStdString();
+        return previewed && code == reportrun::Written;
     }
 
     static QTemporaryDir* dir;
@@ -166,6 +197,27 @@ TEST_F(R08Export, TheCsvHoldsTheSameRowsAndFollowsTheConformeParaChoice)
                             "Desclassificadas Abate;Habilitadas p/ Exportação");
 }
 
+// A pt_BR spreadsheet must neither run nor convert what the CSV holds: the SISBOV and the list
+// of reason codes ("9,16" would become the number 9.16) are quoted text in every row.
+TEST_F(R08Export, IdentifiersAreQuotedTextInTheCsv)
+{
+    const QString csv = dir->filePath("r08-ids.csv");
+    ASSERT_EQ(run({"--csv", csv}), reportrun::Written) << err.toStdString();
+    const QStringList lines = testsupport::readText(csv).split("\r\n");
+    ASSERT_EQ(lines[0].split(';').mid(6, 2), (QStringList{"SISBOV", "Motivo Desclassificação"}));
+    int rows = 0;
+    for (int l = 1; l < lines.size() && !lines[l].isEmpty(); ++l, ++rows) {
+        const QStringList fields = lines[l].split(';');
+        ASSERT_GE(fields.size(), 8) << lines[l].toStdString();
+        for (const int c : {6, 7}) {
+            EXPECT_TRUE(fields[c].startsWith('"') && fields[c].endsWith('"') &&
+                        fields[c].size() >= 2)
+                << "row " << l << ": " << lines[l].toStdString();
+        }
+    }
+    EXPECT_GT(rows, 0);
+}
+
 // Answers the next save dialog as a user would: picks the file type, gives the name, clicks
 // Save. The file the dialog proposed goes to proposed.
 void answerSaveDialog(int filter, const QString& name, QString* proposed = nullptr)
@@ -213,36 +265,17 @@ TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
     const QString csv = dir->filePath("preview.csv");
     const QString csvByFilter = dir->filePath("by-filter");
     const QString pdf = dir->filePath("archive");
-    bool previewed = false;
     QString proposedBook, proposedPdf;
-    const auto drivePreview = [&] {
-        auto* preview = qobject_cast<forms::TCF_Preview7*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(preview);
-        previewed = true;
-        // Closed however the script ends, so that a failure cannot leave the run waiting.
-        const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(preview,
-                                                                   [](QWidget* w) { w->close(); });
-        preview->activateWindow(); // the page box's first focus makes the pages
-        ASSERT_TRUE(eventually([&] { return preview->document().isComplete(); }));
-        ASSERT_TRUE(preview->B_ExportarDados->isVisible());
-        ASSERT_TRUE(eventually([&] { return preview->B_ExportarDados->isEnabled(); }));
+    ASSERT_TRUE(runWithPreview({"--xlsx", tool}, [&](forms::TCF_Preview7& preview) {
         answerSaveDialog(0, book, &proposedBook);
-        preview->B_ExportarDados->click();
+        preview.B_ExportarDados->click();
         answerSaveDialog(0, csv);
-        preview->B_ExportarDados->click();
+        preview.B_ExportarDados->click();
         answerSaveDialog(1, csvByFilter);
-        preview->B_ExportarDados->click();
+        preview.B_ExportarDados->click();
         answerSaveDialog(1, pdf, &proposedPdf);
-        preview->B_SalvarPdf->click();
-    };
-    ASSERT_EQ(run({"--xlsx", tool},
-                  [&](r08::TF_RMapeamentoCamaraResfriamentoV6& form) {
-                      QTimer::singleShot(0, drivePreview);
-                      form.B_Visualiza->click();
-                  }),
-              reportrun::Written)
-        << err.toStdString();
-    ASSERT_TRUE(previewed);
+        preview.B_SalvarPdf->click();
+    }));
     // The names proposed say what the files are, in the user's documents.
     const QDir documents(forms::documentsFolder());
     EXPECT_EQ(proposedBook, documents.filePath("R08 - Linha 1 - 15-12-2026.xlsx"));
@@ -280,6 +313,37 @@ TEST_F(R08Export, ThePreviewExportsTheToolsRowsAndSavesAnArchivalPdf)
     EXPECT_TRUE(meta.contains(QRegularExpression("pdfaid:part(>|=\"|=')1"))) << meta.toStdString();
     EXPECT_TRUE(meta.contains("R08 - Mapeamento de Câmaras de Resfriamento - Linha "));
     EXPECT_TRUE(meta.contains(demo.demoDate.toString("dd/MM/yyyy"))) << meta.toStdString();
+}
+
+// A disk that fills up while the preview saves or exports (the process's files cannot grow past
+// 16 KiB meanwhile, the signal that limit raises ignored): each file is refused with a message
+// that says why, and none is left behind, not one cut off at the limit.
+TEST_F(R08Export, ThePreviewSaysSoWhenAFullDiskCutsAFileShortAndLeavesNone)
+{
+    QTemporaryDir full;
+    ASSERT_TRUE(runWithPreview({"--csv", dir->filePath("full-disk-tool.csv")},
+                               [&](forms::TCF_Preview7& preview) {
+                                   struct rlimit before {
+                                   };
+                                   ::getrlimit(RLIMIT_FSIZE, &before);
+                                   const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+                                   const struct rlimit room = {16 * 1024, before.rlim_max};
+                                   ::setrlimit(RLIMIT_FSIZE, &room);
+                                   answerSaveDialog(0, full.filePath("book"));
+                                   preview.B_ExportarDados->click();
+                                   answerSaveDialog(1, full.filePath("rows"));
+                                   preview.B_ExportarDados->click();
+                                   answerSaveDialog(0, full.filePath("report"));
+                                   preview.B_SalvarPdf->click();
+                                   ::setrlimit(RLIMIT_FSIZE, &before);
+                                   ::signal(SIGXFSZ, oldHandler);
+                               }));
+    for (const char* name : {"book.xlsx", "rows.csv", "report.pdf"}) {
+        EXPECT_TRUE(err.contains("Não foi possível gravar " + full.filePath(name))) << name << "\n"
+                                                                         << err.toStdString();
+    }
+    EXPECT_EQ(QDir(full.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 // R10 exports its rows too (its own tests check them); with nothing to report it writes no file.

@@ -4,7 +4,9 @@
 
 #include "demodb.h"
 #include "erpfixture.h"
+#include "reportengine/generator.h"
 #include "reports/r10/r10export.h"
+#include "reports/r10/r10report.h"
 #include "session/globallibrary.h"
 #include "session/sessionscope.h"
 #include "session/settingstext.h"
@@ -383,6 +385,33 @@ TEST_F(R10Export, CsvIsForPtBrSpreadsheetsAndHoldsTheSameHalves)
     }
 }
 
+// A pt_BR spreadsheet must neither run nor convert what the CSV holds: the SISBOV and the list
+// of reason codes ("9,16" would become the number 9.16) are quoted text in every row.
+TEST_F(R10Export, IdentifiersAreQuotedTextInTheCsv)
+{
+    const QString csv = dir->filePath("r10-ids.csv");
+    ASSERT_EQ(run({"--csv", csv}), reportrun::Written) << err.toStdString();
+    const QStringList lines = testsupport::readText(csv).split("\r\n");
+    const QStringList header = lines[0].split(';');
+    const int sisbov = int(header.indexOf("SISBOV"));
+    const int reasons = int(header.indexOf("Motivo Desclassificação"));
+    ASSERT_GE(sisbov, 0);
+    ASSERT_GE(reasons, 0);
+    int rows = 0, lists = 0;
+    for (int l = 1; l < lines.size() && !lines[l].isEmpty(); ++l, ++rows) {
+        const QStringList fields = lines[l].split(';');
+        ASSERT_EQ(fields.size(), header.size()) << lines[l].toStdString();
+        for (const int c : {sisbov, reasons}) {
+            EXPECT_TRUE(fields[c].startsWith('"') && fields[c].endsWith('"') &&
+                        fields[c].size() >= 2)
+                << "row " << l << ": " << lines[l].toStdString();
+        }
+        lists += fields[reasons].contains(',');
+    }
+    EXPECT_GT(rows, 0);
+    EXPECT_GT(lists, 0) << "the day has halves with more than one reason";
+}
+
 // Another report of the session (R08 writes the same legend keys) may have rewritten the
 // reason keys since R10 printed; the exported summary is still that of R10's run, and the main
 // data set is left on its row for the band that reads it.
@@ -392,19 +421,24 @@ TEST_F(R10Export, ReasonsAreOfTheRunAfterAnotherReportRewroteTheirKeys)
     scope.module().Connect(
         session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
     r10::R10Data data(scope.module().DBXConnection());
-    r10::R10Filtros filtros;
+    r10::R10FormState state;
+    r10::R10Filtros& filtros = state.filtros;
     filtros.idLinhaProducao = demo.demoLineId;
     filtros.dataAbate = demo.demoDate;
     filtros.situacao = 1;
+    r10::R10Report report(data, state, [] { return std::optional<QImage>(); });
     data.openRelatorio(filtros);
     ASSERT_GT(data.cds_Relatorio.rowCount(), 2);
+    reportengine::Document doc;
+    ASSERT_EQ(reportengine::Generator().generate(report.ppRelatorio, doc),
+              reportengine::Document::State::Complete);
     data.cds_Relatorio.setCurrentRow(2);
-    data.CarregaLegendas(filtros);
     for (int i = 0; i < 50; ++i) { // as if every half had reason 1
         data.InsereClausulaQuantidade(6, "1", 1);
     }
 
-    const QList<reportengine::DataTable> tables = r10::dataTables(data, filtros);
+    ASSERT_TRUE(report.rows());
+    const QList<reportengine::DataTable> tables = report.rows()->tables();
     ASSERT_EQ(tables.size(), 3);
     EXPECT_EQ(data.cds_Relatorio.currentRow(), 2);
     const Day::Expected e = day().expected(1);

@@ -4,9 +4,9 @@
 
 #include <QString>
 
-namespace session
+namespace platform
 {
 
 QString programFolder();
 
-} // namespace session
+} // namespace platform

@@ -1,8 +1,8 @@
-#include "session/programfolder.h"
+#include "platform/programfolder.h"
 
 #include <QFileInfo>
 
-namespace session
+namespace platform
 {
 
 QString programFolder()
@@ -10,4 +10,4 @@ QString programFolder()
     return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().section(u'/', 0, -2);
 }
 
-} // namespace session
+} // namespace platform

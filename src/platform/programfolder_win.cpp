@@ -1,10 +1,10 @@
-#include "session/programfolder.h"
+#include "platform/programfolder.h"
 
 #include <QDir>
 
 #include <windows.h>
 
-namespace session
+namespace platform
 {
 
 QString programFolder()
@@ -17,4 +17,4 @@ QString programFolder()
     return QDir::fromNativeSeparators(QString::fromWCharArray(path, int(n))).section(u'/', 0, -2);
 }
 
-} // namespace session
+} // namespace platform

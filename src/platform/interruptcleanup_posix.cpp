@@ -1,31 +1,34 @@
-#include "erpdb/interruptcleanup.h"
-
-#include <QFile>
+#include "platform/interruptcleanup.h"
+#include "platform/interruptcleanup_p.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstring>
+#include <iterator>
 
-namespace erpdb
+namespace platform
 {
 
 namespace
 {
 
-// The staging folder of a run, for the signal handler: a fixed buffer, since the handler may
-// call only async-signal-safe functions.
-char stagingPath[PATH_MAX];
-volatile sig_atomic_t stagingArmed = 0;
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previous[std::size(kSignals)];
+int installed = 0; // InterruptCleanup objects alive
 
-// Removes the staging folder and the files in it with async-signal-safe calls only.
-void removeStagingFolder()
+void removeFile(const char* path)
+{
+    ::unlink(path);
+}
+
+// The folder's files, then the folder itself.
+void removeFolder(const char* path)
 {
     for (int pass = 0; pass < 8; ++pass) {
-        const int fd = ::open(stagingPath, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) {
             return;
         }
@@ -44,7 +47,7 @@ void removeStagingFolder()
         }
         ::close(fd);
         // Entries removed while the folder was read may hide others: read it again.
-        if (::rmdir(stagingPath) == 0 || !removed) {
+        if (::rmdir(path) == 0 || !removed) {
             return;
         }
     }
@@ -52,44 +55,43 @@ void removeStagingFolder()
 
 void onInterrupt(int signal)
 {
-    if (stagingArmed) {
-        removeStagingFolder();
-    }
+    detail::removeRegistered();
     // Die of the signal, as the caller expects of an interrupted program.
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
 
-struct sigaction oldInt = {};
-struct sigaction oldTerm = {};
-
 } // namespace
+
+void detail::removePath(const char* path, bool folder)
+{
+    folder ? removeFolder(path) : removeFile(path);
+}
 
 InterruptCleanup::InterruptCleanup()
 {
+    if (installed++ > 0) {
+        return;
+    }
     struct sigaction action = {};
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &oldInt);
-    ::sigaction(SIGTERM, &action, &oldTerm);
+    for (const int s : kSignals) {
+        sigaddset(&action.sa_mask, s); // one clean-up at a time
+    }
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+        ::sigaction(kSignals[i], &action, &previous[i]);
+    }
 }
 
 InterruptCleanup::~InterruptCleanup()
 {
-    stagingArmed = 0;
-    ::sigaction(SIGINT, &oldInt, nullptr);
-    ::sigaction(SIGTERM, &oldTerm, nullptr);
-}
-
-void InterruptCleanup::stagingFolder(const QString& folder)
-{
-    stagingArmed = 0;
-    const QByteArray path = QFile::encodeName(folder);
-    if (!path.isEmpty() && size_t(path.size()) < sizeof stagingPath) {
-        std::memcpy(stagingPath, path.constData(), size_t(path.size()) + 1);
-        stagingArmed = 1;
+    if (--installed > 0) {
+        return;
+    }
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+        ::sigaction(kSignals[i], &previous[i], nullptr);
     }
 }
 
-
-} // namespace erpdb
+} // namespace platform

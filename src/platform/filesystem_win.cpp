@@ -1,0 +1,88 @@
+#include "platform/filesystem.h"
+
+#include <QDir>
+#include <QFileDevice>
+
+#include <io.h>
+#include <windows.h>
+
+namespace platform
+{
+
+namespace
+{
+
+std::wstring native(const QString& path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+bool fail(QString* error)
+{
+    const DWORD code = GetLastError();
+    if (error) {
+        wchar_t* text = nullptr;
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                           FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        *error = text ? QString::fromWCharArray(text).trimmed() : QStringLiteral("erro %1").arg(code);
+        LocalFree(text);
+    }
+    return false;
+}
+
+// Opened for no access at all, which a file held open by others still allows.
+bool identity(const QString& path, BY_HANDLE_FILE_INFORMATION& info)
+{
+    const HANDLE h = CreateFileW(native(path).c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    return ok;
+}
+
+} // namespace
+
+bool syncFile(QFileDevice& file, QString* error)
+{
+    if (!file.flush()) {
+        if (error) {
+            *error = file.errorString();
+        }
+        return false;
+    }
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()));
+    return (handle != INVALID_HANDLE_VALUE && FlushFileBuffers(handle)) || fail(error);
+}
+
+bool replaceFile(const QString& from, const QString& to, QString* error)
+{
+    return MoveFileExW(native(from).c_str(), native(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ||
+           fail(error);
+}
+
+bool renameNoReplace(const QString& from, const QString& to, QString* error)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when to exists.
+    return MoveFileExW(native(from).c_str(), native(to).c_str(), 0) || fail(error);
+}
+
+bool makeFolder(const QString& path, QString* error)
+{
+    return CreateDirectoryW(native(path).c_str(), nullptr) || fail(error);
+}
+
+bool sameExistingFile(const QString& a, const QString& b)
+{
+    BY_HANDLE_FILE_INFORMATION ia {}, ib {};
+    return identity(a, ia) && identity(b, ib) &&
+           ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+} // namespace platform
