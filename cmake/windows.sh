@@ -381,12 +381,15 @@ STEPS
     win_result "rastro-host.exe --script: LoadLibrary, both reports, LibExit, FreeLibrary, twice" $status
 }
 
-# pdftotext -layout of a PDF, page by page, with the times of day masked (the printing time).
+# pdftotext -layout of a PDF, pages parted by form feeds, with the printing date masked (the
+# two programs print it a moment apart).
 win_pdf_text() {
-    pdftotext -layout "$1" - | sed -E 's/[0-9]{2}:[0-9]{2}(:[0-9]{2})?/hh:mm/g'
+    pdftotext -layout "$1" - | sed -E 's|Emissão: [0-9]{2}/[0-9]{2}/[0-9]{4}( [0-9]{2}:[0-9]{2}:[0-9]{2})?|Emissão: dd/mm/aaaa|g'
 }
 
 # R08 and R10 for the demo's line and day under Wine, compared with the Linux build's PDFs.
+# Both print as the plants' workstations do, in pt_BR: Wine takes the Windows user's locale
+# (which Qt's numbers follow) from LC_ALL; the Linux tool prints pt_BR where the locale is C.
 win_reports() {
     local dir=$WIN_BUILD_DIR/demo report line date
     line=$(sed -n 's/^ *demo line: \([0-9]*\) .*/\1/p' "$dir/demo-linux.txt" | head -n 1)
@@ -395,7 +398,7 @@ win_reports() {
     date=$(date -d "$WIN_DEMO_DATE" +%d/%m/%Y)
     for report in R08 R10; do
         local status=0
-        (cd "$dir" && wine ../rastro-report.exe --settings settings-win.txt --report $report \
+        (cd "$dir" && LC_ALL=pt_BR.UTF-8 wine ../rastro-report.exe --settings settings-win.txt --report $report \
             --line "$line" --date "$date" --pdf "$report-win.pdf") > "$dir/$report-win.log" 2>&1 ||
             status=1
         "$BUILD_DIR/rastro-report" --settings "$dir/settings-linux.txt" --report $report \
@@ -448,9 +451,11 @@ win_zip() {
              "$stage/rastro/translations" out
     local root=$stage/rastro
     cp "$WIN_BUILD_DIR/rastro.dll" "$root/"
-    # The platform, the native look and the embedded database's driver: the plugins Qt loads
-    # for rastro's windows and sessions.
-    cp "$WIN_QT/plugins/platforms/qwindows.dll" "$root/platforms/"
+    # The platforms (windows, and offscreen, which the library falls back to in a session
+    # without a desktop), the native look and the embedded database's driver: the plugins Qt
+    # loads for rastro's windows and sessions.
+    cp "$WIN_QT/plugins/platforms/qwindows.dll" "$WIN_QT/plugins/platforms/qoffscreen.dll" \
+        "$root/platforms/"
     cp "$WIN_QT/plugins/styles/qwindowsvistastyle.dll" "$root/styles/"
     cp "$WIN_QT/plugins/sqldrivers/qsqlite.dll" "$root/sqldrivers/"
     local dll

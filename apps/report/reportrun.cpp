@@ -128,9 +128,9 @@ struct Parser {
     QCommandLineOption camaras{QStringLiteral("camaras"),
                                QStringLiteral("Chamber codes, separated by commas."),
                                QStringLiteral("3,4")};
-    QCommandLineOption conformePara{
-        QStringLiteral("conforme-para"),
-        QStringLiteral("R08: show the \"Conforme Para\" columns (on)."), QStringLiteral("on|off")};
+    QCommandLineOption conformePara{QStringLiteral("conforme-para"),
+                                    QStringLiteral("R08: show the \"Conforme Para\" columns (on)."),
+                                    QStringLiteral("on|off")};
     QCommandLineOption assinaturas{QStringLiteral("assinaturas"),
                                    QStringLiteral("R08: show the signature lines (off)."),
                                    QStringLiteral("on|off")};
@@ -216,8 +216,7 @@ Options parse(const QStringList& args)
     }
     // An option of the other report would be silently ignored: refused instead.
     const bool r08 = o.report == QLatin1String("R08");
-    for (const QCommandLineOption* option :
-         {&p.conformePara, &p.assinaturas, &p.situacao}) {
+    for (const QCommandLineOption* option : {&p.conformePara, &p.assinaturas, &p.situacao}) {
         const bool ofR08 = option != &p.situacao;
         if (p.parser.isSet(*option) && ofR08 != r08) {
             throw BadInputError{QStringLiteral("--%1 is an option of %2, not of %3")
@@ -235,8 +234,9 @@ Options parse(const QStringList& args)
     }
     if (p.parser.isSet(p.situacao)) {
         const QString situacao = value(p.situacao, false);
-        const int index = QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}
-                              .indexOf(situacao);
+        const int index =
+            QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}.indexOf(
+                situacao);
         if (index < 0) {
             throw BadInputError{
                 QStringLiteral("--situacao takes 0, 1 or 2, not '%1'").arg(situacao), true};
@@ -330,9 +330,9 @@ void checkDistinctOutputs(const QList<std::pair<QString, QString>>& outputs)
     for (qsizetype i = 0; i < outputs.size(); ++i) {
         for (qsizetype j = i + 1; j < outputs.size(); ++j) {
             if (sameFile(outputs[i].second, outputs[j].second)) {
-                throw BadInputError{QStringLiteral("--%1 and --%2 name the same file %3")
-                                        .arg(outputs[i].first, outputs[j].first,
-                                             outputs[j].second)};
+                throw BadInputError{
+                    QStringLiteral("--%1 and --%2 name the same file %3")
+                        .arg(outputs[i].first, outputs[j].first, outputs[j].second)};
             }
         }
     }

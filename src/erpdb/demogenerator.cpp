@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-
 namespace erpdb
 {
 
@@ -90,8 +89,9 @@ void moveIntoPlace(const QString& from, const QString& to)
 {
     QString problem;
     if (!platform::renameNoReplace(from, to, &problem)) {
-        throw DemoError(
-            QStringLiteral("cannot move the new database to %1: %2").arg(to, problem).toStdString());
+        throw DemoError(QStringLiteral("cannot move the new database to %1: %2")
+                            .arg(to, problem)
+                            .toStdString());
     }
 }
 

@@ -25,7 +25,8 @@ bool fail(QString* error)
         FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                            FORMAT_MESSAGE_IGNORE_INSERTS,
                        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-        *error = text ? QString::fromWCharArray(text).trimmed() : QStringLiteral("erro %1").arg(code);
+        *error =
+            text ? QString::fromWCharArray(text).trimmed() : QStringLiteral("erro %1").arg(code);
         LocalFree(text);
     }
     return false;
@@ -34,9 +35,9 @@ bool fail(QString* error)
 // Opened for no access at all, which a file held open by others still allows.
 bool identity(const QString& path, BY_HANDLE_FILE_INFORMATION& info)
 {
-    const HANDLE h = CreateFileW(native(path).c_str(), 0,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE h =
+        CreateFileW(native(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -79,7 +80,7 @@ bool makeFolder(const QString& path, QString* error)
 
 bool sameExistingFile(const QString& a, const QString& b)
 {
-    BY_HANDLE_FILE_INFORMATION ia {}, ib {};
+    BY_HANDLE_FILE_INFORMATION ia{}, ib{};
     return identity(a, ia) && identity(b, ib) &&
            ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
            ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;

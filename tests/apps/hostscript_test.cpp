@@ -41,8 +41,12 @@ protected:
         const QString path = write(QStringLiteral("steps.txt"), script);
         QProcess host;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        // No display and no platform given: the library must choose offscreen itself.
+        // No display and no platform given: the library must choose offscreen itself. Windows
+        // always has a desktop (the tests' Wine has a headless one): the platform stays the
+        // one the test run chose.
+#ifndef Q_OS_WIN
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+#endif
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         for (const QString& variable : environment) {
@@ -56,7 +60,9 @@ protected:
         EXPECT_TRUE(host.waitForFinished(120000));
         HostRun r;
         r.exitCode = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
-        r.output = QString::fromUtf8(host.readAll());
+        // A Windows console's text mode ends lines with CR LF.
+        r.output =
+            QString::fromUtf8(host.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return r;
     }
 

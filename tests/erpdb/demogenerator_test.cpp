@@ -932,7 +932,9 @@ TEST(DemoGeneratorCommandLine, theBuiltToolRunsAndReportsErrorsOnStandardError)
     p.start(tool, {"--out", tmp.filePath("erp"), "--date", "2026-12-15", "--animals", "60"});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    EXPECT_TRUE(p.readAllStandardOutput().endsWith("demo date: 15/12/2026\n"));
+    // A Windows console's text mode ends lines with CR LF.
+    EXPECT_TRUE(
+        p.readAllStandardOutput().replace("\r\n", "\n").endsWith("demo date: 15/12/2026\n"));
     p.start(tool, {"--out", tmp.filePath("erp")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 1);

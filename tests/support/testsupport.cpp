@@ -25,8 +25,7 @@ QString buildPath(const QString& relative)
 
 QString programPath(const QString& name)
 {
-    const QString found =
-        QStandardPaths::findExecutable(name, {QStringLiteral(RASTRO_BUILD_DIR)});
+    const QString found = QStandardPaths::findExecutable(name, {QStringLiteral(RASTRO_BUILD_DIR)});
     return found.isEmpty() ? buildPath(name) : found;
 }
 
