@@ -225,8 +225,8 @@ win_dependencies() {
         win_build_gtest)
 
     WIN_QT_SRC=$(win_source qt6-base "$qt_version")
-    WIN_QT=$(win_component qt "$(win_key "qt6-base $qt_version" "${WIN_QT_OPTIONS[*]}" "$WIN_SQLITE")" \
-        win_build_qt)
+    WIN_QT=$(win_component qt "$(win_key "qt6-base $qt_version" "${WIN_QT_OPTIONS[*]}" \
+        "$(basename "$WIN_SQLITE")")" win_build_qt)
 }
 
 # --- rastro for Windows ---------------------------------------------------------------------
