@@ -25,6 +25,29 @@ void Document::truncatePages(int count)
     }
 }
 
+Page Document::takePage(int index)
+{
+    Page taken = std::move(pages_[size_t(index)]);
+    pages_[size_t(index)] = Page();
+    return taken;
+}
+
+void Document::putPage(int index, Page page)
+{
+    if (index >= int(pages_.size())) {
+        pages_.resize(size_t(index) + 1);
+    }
+    pages_[size_t(index)] = std::move(page);
+}
+
+void Document::appendStyles(std::vector<TextStyle> text, std::vector<ShapeStyle> shapes,
+                            std::vector<QImage> images)
+{
+    textStyles_.insert(textStyles_.end(), text.begin(), text.end());
+    shapeStyles_.insert(shapeStyles_.end(), shapes.begin(), shapes.end());
+    images_.insert(images_.end(), images.begin(), images.end());
+}
+
 quint16 Document::textStyle(const QFont& font, const QColor& color)
 {
     const QString key = font.key() + QLatin1Char('|') + QString::number(color.rgba());

@@ -74,12 +74,24 @@ public:
     Page& page(int index) { return pages_[size_t(index)]; }
     Page& addPage();
     void truncatePages(int count);
+    // Streaming: the content of a final page moves out (the page stays, empty), and pages
+    // handed over from another document are put in place (the document grows to hold them).
+    Page takePage(int index);
+    void putPage(int index, Page page);
+    void releasePage(int index) { pages_[size_t(index)] = Page(); }
 
     quint16 textStyle(const QFont& font, const QColor& color);
     quint16 shapeStyle(const QColor& fill, const QColor& border, double borderWidthPt);
     quint16 addImage(const QImage& image);
     quint32 nameId(const QString& name);
 
+    int textStyleCount() const { return int(textStyles_.size()); }
+    int shapeStyleCount() const { return int(shapeStyles_.size()); }
+    int imageCount() const { return int(images_.size()); }
+    // Appends styles and images at the end, in the order given (a copy of another document's,
+    // so that the indexes of its operations hold here).
+    void appendStyles(std::vector<TextStyle> text, std::vector<ShapeStyle> shapes,
+                      std::vector<QImage> images);
     const TextStyle& textStyleAt(int i) const { return textStyles_[size_t(i)]; }
     const ShapeStyle& shapeStyleAt(int i) const { return shapeStyles_[size_t(i)]; }
     const QImage& imageAt(int i) const { return images_[size_t(i)]; }

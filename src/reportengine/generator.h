@@ -15,6 +15,8 @@
 namespace reportengine
 {
 
+class PageStreamer;
+class PrintTarget;
 class Report;
 
 class Generator : public QObject
@@ -32,6 +34,14 @@ public:
     // or Failed (doc.errorText() then holds the handler's error text, and failure() the
     // exception itself, so that a caller can rethrow it with its kind).
     Document::State generate(Report& report, Document& doc);
+    // Generates `report` for `target`. A target with a sink gets each page as soon as it is
+    // final, painted on a second thread while the layout goes on, and the page is released
+    // here; any other target gets the complete document at the end. Complete when every page
+    // was output; Failed with failure() for a handler's error, or with outputError() when the
+    // target failed (the generation then stops at the next page); Cancelled.
+    Document::State print(Report& report, PrintTarget& target);
+    // Why the target of the last print() failed; empty otherwise.
+    QString outputError() const { return outputError_; }
     bool isRunning() const { return running_; }
     // What ended the last generation with Failed; null after any other end.
     std::exception_ptr failure() const { return failure_; }
@@ -45,12 +55,15 @@ signals:
     void finished(int state);   // a Document::State
 
 private:
+    Document::State run(Report& report, Document& doc, PageStreamer* streamer);
+
     QDateTime printTime_;
     QLocale locale_;
     bool yield_ = false;
     bool running_ = false;
     bool cancelled_ = false;
     std::exception_ptr failure_;
+    QString outputError_;
 };
 
 } // namespace reportengine

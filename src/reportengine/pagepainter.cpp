@@ -2,7 +2,6 @@
 
 #include "reportengine/textmeasurer.h"
 
-
 namespace reportengine
 {
 
@@ -18,7 +17,7 @@ QRectF scaled(const DrawOp& op, double s)
 
 } // namespace
 
-void PagePainter::paintPage(int page, QPainter& painter) const
+void PagePainter::paintPage(int page, QPainter& painter, PageTexts texts) const
 {
     if (page < 0 || page >= doc_.pageCount()) {
         return;
@@ -33,6 +32,10 @@ void PagePainter::paintPage(int page, QPainter& painter) const
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const DrawOp& op : doc_.page(page).ops) {
+        if ((texts == PageTexts::Skip && op.kind == OpKind::PageText) ||
+            (texts == PageTexts::Only && op.kind != OpKind::PageText)) {
+            continue;
+        }
         switch (op.kind) {
         case OpKind::Text:
         case OpKind::PageText:

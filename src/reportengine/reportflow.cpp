@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace reportengine
@@ -105,12 +106,37 @@ void ReportFlow::finishPage()
     announce();
 }
 
+// Keeps a page, and those after it, from becoming final while it lives.
+class ReportFlow::PageHold
+{
+public:
+    PageHold(ReportFlow& flow, int page) : flow_(flow) { flow_.heldPages_.push_back(page); }
+    ~PageHold() { release(); }
+    PageHold(const PageHold&) = delete;
+    PageHold& operator=(const PageHold&) = delete;
+    void release()
+    {
+        if (held_) {
+            held_ = false;
+            flow_.heldPages_.pop_back();
+        }
+    }
+
+private:
+    ReportFlow& flow_;
+    bool held_ = true;
+};
+
 void ReportFlow::announce()
 {
-    if (writer_.openBlocks() > 0 || state_.finishedPages <= announced_) {
+    int final = state_.finishedPages;
+    for (int page : heldPages_) {
+        final = std::min(final, page);
+    }
+    if (writer_.openBlocks() > 0 || final <= announced_) {
         return;
     }
-    announced_ = state_.finishedPages;
+    announced_ = final;
     doc_.setFinalPages(announced_);
     if (pagesFinal) {
         pagesFinal(announced_);
@@ -378,8 +404,19 @@ void ReportFlow::placeBandWithSubReports(Band& band, LaidBand& laid)
     start.firstOp = writer_.page().ops.size();
     emitOps(laid, start.at.x(), start.at.y(), false, true);
 
-    const double contentEnd = placeSubReports(band, start, start.at.y() + staticBottom);
-    finishHostBand(laid, start, contentEnd);
+    // The band's stretching elements grow once its sub-reports have ended: the page where it
+    // starts is not final before then.
+    const bool stretches = std::any_of(laid.ops.begin(), laid.ops.end(),
+                                       [](const LaidOp& l) { return l.stretch && !l.anchored; });
+    {
+        std::optional<PageHold> hold;
+        if (stretches) {
+            hold.emplace(*this, start.page);
+        }
+        const double contentEnd = placeSubReports(band, start, start.at.y() + staticBottom);
+        finishHostBand(laid, start, contentEnd);
+    }
+    announce();
 }
 
 // Flows the band's sub-reports, each at its place in the band or stacked under the one it
@@ -533,6 +570,8 @@ template <class F> void ReportFlow::keepTogether(bool enabled, F body)
         return;
     }
     const Undo start = undoPoint();
+    // While the block may still be undone, the page it starts on stays open.
+    PageHold hold(*this, start.pages.pages - 1);
     BlockOverflow overflow{};
     const auto whereItStands = [&] { body(false); };
     const auto afterTheBreak = [&] { body(true); };
@@ -544,9 +583,11 @@ template <class F> void ReportFlow::keepTogether(bool enabled, F body)
         writer_.performBreak(overflow.breakDepth);
         if (!tryBlock(true, afterTheBreak, nullptr)) {
             undo(start);
+            hold.release(); // printed where it stands, for good: its pages become final
             whereItStands();
         }
     }
+    hold.release();
     announce();
 }
 

@@ -105,6 +105,10 @@ private:
     State state_;
     int placingMainRow_ = -1; // main row of the band being placed; -1 for other bands
     int announced_ = 0;
+    // Pages from the lowest of these on are not final yet: a block may still be undone back to
+    // it, or a band that started on it may still grow there.
+    std::vector<int> heldPages_;
+    class PageHold;
     int groupLevelOutline_ = 0;
     RunningTotals totals_;
 };
