@@ -57,6 +57,15 @@ BandLayouter::BandLayouter(Document& doc, QDateTime printTime, QLocale locale)
 {
 }
 
+quint32 BandLayouter::nameId(const Element& e)
+{
+    auto it = nameIds_.constFind(&e);
+    if (it == nameIds_.constEnd()) {
+        it = nameIds_.insert(&e, doc_.nameId(e.name));
+    }
+    return *it;
+}
+
 LaidBand BandLayouter::layout(const Band& band, double widthMm)
 {
     Q_UNUSED(widthMm);
@@ -129,7 +138,7 @@ double BandLayouter::layoutElements(const std::vector<std::unique_ptr<Element>>&
         }
         const QRectF r = e.rect.translated(dx, dy);
         LaidOp l{drawOp(OpKind::Box), e.stretchWithParent, e.anchorBottom};
-        l.op.name = doc_.nameId(e.name);
+        l.op.name = nameId(e);
         l.op.x = float(r.x());
         l.op.y = float(r.y());
         l.op.w = float(r.width());
@@ -193,9 +202,9 @@ void BandLayouter::layoutText(const TextElement& e, double dx, double dy, std::v
 {
     const QRectF r = e.rect.translated(dx, dy);
     LaidOp l{drawOp(OpKind::Text), e.stretchWithParent, e.anchorBottom};
-    l.op.name = doc_.nameId(e.name);
+    l.op.name = nameId(e);
     l.op.align = e.alignment;
-    l.op.style = doc_.textStyle(TextMeasurer::layoutFont(e.font), e.color);
+    l.op.style = doc_.textStyle(e.font, e.color);
     QString text = textOf(e);
     const bool pageText =
         e.kind() == ElementKind::SystemVariable &&
@@ -237,7 +246,7 @@ void BandLayouter::layoutRegion(const Region& region, double dx, double dy,
     const QRectF r = region.rect.translated(dx, dy);
     const size_t marker = out.size();
     LaidOp l{drawOp(OpKind::Region), region.stretchWithParent, region.anchorBottom};
-    l.op.name = doc_.nameId(region.name);
+    l.op.name = nameId(region);
     out.push_back(l);
     std::vector<LaidOp> inner;
     const double contentBottom = layoutElements(region.elements, r.x(), r.y(), inner);

@@ -7,7 +7,7 @@ namespace
 {
 // Pages laid out but not yet painted, at most: enough to keep both threads busy, few enough
 // that memory does not grow with the report.
-constexpr int kQueuedPages = 16;
+constexpr int kQueuedPages = 4;
 
 template <class T>
 std::vector<T> tail(int from, int to, const T& (Document::*at)(int) const, const Document& doc)

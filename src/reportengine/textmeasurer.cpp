@@ -42,12 +42,16 @@ private:
 
 FontMeasures& measuresFor(const QFont& font)
 {
-    static QHash<QString, std::shared_ptr<FontMeasures>> cache;
-    QFont reference = TextMeasurer::layoutFont(font);
-    reference.setPixelSize(int(kReferencePixels));
-    const QString key = reference.key();
+    // Measured at one pixel size whatever the point size: the face is what tells fonts apart.
+    // One cache per thread: pages are painted on a thread of their own while the layout
+    // measures.
+    static thread_local QHash<QString, std::shared_ptr<FontMeasures>> cache;
+    const QString key = font.family() + QLatin1Char('|') + QString::number(font.weight()) +
+                        QLatin1Char(font.italic() ? 'i' : 'n') + QString::number(font.stretch());
     auto it = cache.find(key);
     if (it == cache.end()) {
+        QFont reference = TextMeasurer::layoutFont(font);
+        reference.setPixelSize(int(kReferencePixels));
         it = cache.insert(key, std::make_shared<FontMeasures>(reference));
     }
     return **it;
