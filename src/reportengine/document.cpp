@@ -58,7 +58,8 @@ quint16 Document::textStyle(const QFont& font, const QColor& color)
     if (it != textStyleIndex_.constEnd()) {
         return *it;
     }
-    textStyles_.push_back({TextMeasurer::layoutFont(font), color.rgba()});
+    textStyles_.push_back(
+        {TextMeasurer::layoutFont(font), color.rgba(), TextMeasurer::lineHeight(font)});
     const auto index = quint16(textStyles_.size() - 1);
     textStyleIndex_.insert(key, index);
     return index;

@@ -41,6 +41,7 @@ struct DrawOp {
 struct TextStyle {
     QFont font;
     QRgb color;
+    double lineHeightMm; // the layout's line height, for texts of several lines
 };
 
 struct ShapeStyle {

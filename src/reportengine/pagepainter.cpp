@@ -1,7 +1,5 @@
 #include "reportengine/pagepainter.h"
 
-#include "reportengine/textmeasurer.h"
-
 namespace reportengine
 {
 
@@ -88,7 +86,7 @@ void PagePainter::paintText(const DrawOp& op, QPainter& p, double scale, int pag
     }
     const QStringList lines = text.split('\n');
     // Lines follow the layout's own line height, whatever the device's hinted metrics say.
-    const double step = lines.size() > 1 ? TextMeasurer::lineHeight(style.font) * scale : 0;
+    const double step = lines.size() > 1 ? style.lineHeightMm * scale : 0;
     for (int i = 0; i < lines.size(); ++i) {
         const QRectF lineBox(box.x(), box.y() + i * step, box.width(),
                              step > 0 ? step : box.height());

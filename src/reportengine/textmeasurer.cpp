@@ -43,9 +43,8 @@ private:
 FontMeasures& measuresFor(const QFont& font)
 {
     // Measured at one pixel size whatever the point size: the face is what tells fonts apart.
-    // One cache per thread: pages are painted on a thread of their own while the layout
-    // measures.
-    static thread_local QHash<QString, std::shared_ptr<FontMeasures>> cache;
+    // Layout only, on one thread: the painting reads the line heights from the text styles.
+    static QHash<QString, std::shared_ptr<FontMeasures>> cache;
     const QString key = font.family() + QLatin1Char('|') + QString::number(font.weight()) +
                         QLatin1Char(font.italic() ? 'i' : 'n') + QString::number(font.stretch());
     auto it = cache.find(key);
