@@ -2,6 +2,7 @@
 
 #include "reportengine/datasource.h"
 #include "reportengine/displayformat.h"
+#include "reportengine/region.h"
 #include "reportengine/subreport.h"
 
 #include <algorithm>
@@ -24,6 +25,28 @@ bool hasSubReports(const Band& band)
 {
     return std::any_of(band.elements.begin(), band.elements.end(),
                        [](const auto& e) { return e->kind() == ElementKind::SubReport; });
+}
+
+bool showsAnything(const std::vector<std::unique_ptr<Element>>& elements)
+{
+    return std::any_of(elements.begin(), elements.end(), [](const auto& e) {
+        return e->visible && (e->kind() != ElementKind::Region ||
+                              showsAnything(static_cast<const Region&>(*e).elements));
+    });
+}
+
+// How far below the top of a new column a kept-together sub-report starts when a break
+// moves it there: as far as below its band's top, when nothing of the band stands above it
+// (the band lands there as it is); at the top when it follows content left behind.
+double offsetAfterBreak(const Band& band, const SubReport& sub)
+{
+    if (sub.shiftBelow) {
+        return 0;
+    }
+    const bool above = std::any_of(band.elements.begin(), band.elements.end(), [&](const auto& e) {
+        return e.get() != &sub && e->visible && e->rect.top() < sub.rect.top();
+    });
+    return above ? 0 : sub.rect.top();
 }
 
 } // namespace
@@ -181,10 +204,7 @@ void ReportFlow::printBody(Report& r)
         state_.mainRow = last;
     }
     Band* summary = r.bandIfAny(BandKind::Summary);
-    if (summary && summary->newPage) {
-        writer_.breakPage();
-    }
-    printBand(r, summary, last);
+    printBand(r, summary, last, summary && summary->newPage);
 }
 
 int ReportFlow::printGroupLevel(Report& r, size_t level, int row, const Tail& tail)
@@ -322,7 +342,7 @@ void ReportFlow::markPlaced()
     }
 }
 
-void ReportFlow::printBand(Report& r, Band* band, int row)
+void ReportFlow::printBand(Report& r, Band* band, int row, bool newPage)
 {
     if (!band) {
         return;
@@ -341,6 +361,17 @@ void ReportFlow::printBand(Report& r, Band* band, int row)
     }
     if (!band->visible) {
         return;
+    }
+    if (!showsAnything(band->elements)) {
+        // Nothing of it shows: it keeps its room where it fits, but never breaks a column or
+        // a page, which would leave one empty.
+        if (writer_.frame().fits(band->height, writer_.contentBottom())) {
+            writer_.frame().advance(band->height);
+        }
+        return;
+    }
+    if (newPage) {
+        writer_.breakPage();
     }
     LaidBand laid = layouter_.layout(*band, writer_.frame().columnWidth());
     place(r, *band, laid, row >= 0 ? row : state_.mainRow);
@@ -454,7 +485,7 @@ double ReportFlow::placeSubReports(Band& band, const HostBandStart& start, doubl
             placed[&sub] = {y, y, false};
             continue;
         }
-        const double end = flowSubReport(sub, y);
+        const double end = flowSubReport(sub, y, offsetAfterBreak(band, sub));
         placed[&sub] = {y, end, true};
         if (writer_.pageIndex() != contentPage) {
             contentPage = writer_.pageIndex();
@@ -500,13 +531,13 @@ void ReportFlow::finishHostBand(const LaidBand& laid, const HostBandStart& start
     writer_.frame().setY(bandEnd);
 }
 
-double ReportFlow::flowSubReport(SubReport& sub, double y)
+double ReportFlow::flowSubReport(SubReport& sub, double y, double offsetAfterBreak)
 {
     Report& c = sub.report();
     double end = y;
     keepTogether(sub.keepTogether, [&](bool afterBreak) {
-        // Moved by a break: the sub-report starts at the top of its new column.
-        const double startY = afterBreak ? writer_.frame().cursor().y() : y;
+        // Moved by a break: the sub-report starts in its new column where its band puts it.
+        const double startY = afterBreak ? writer_.frame().cursor().y() + offsetAfterBreak : y;
         end = startY;
         totals_.reset(c, nullptr);
         if (rowCount(c) > 0) {

@@ -74,12 +74,13 @@ private:
     bool breaksAt(Report& r, size_t level, int row);
     int groupEnd(Report& r, size_t level, int row);
     void printDetail(Report& r, int row);
-    void printBand(Report& r, Band* band, int row);
+    // newPage: the band starts on a new page, if it shows anything.
+    void printBand(Report& r, Band* band, int row, bool newPage = false);
     void placeBand(Band& band, LaidBand& laid);
     void placeBandWithSubReports(Band& band, LaidBand& laid);
     double placeSubReports(Band& band, const HostBandStart& start, double staticEnd);
     void finishHostBand(const LaidBand& laid, const HostBandStart& start, double contentEnd);
-    double flowSubReport(SubReport& s, double y);
+    double flowSubReport(SubReport& s, double y, double offsetAfterBreak);
     void printFixedBand(Report& r, Band* band, double y, double* height);
     void emitOps(const LaidBand& laid, double x, double y, bool anchoredOnly, bool skipAnchored);
     void positionRow(Report& r, int row);
