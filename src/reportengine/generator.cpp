@@ -5,6 +5,7 @@
 #include "reportengine/reportflow.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <exception>
 #include <memory>
@@ -68,13 +69,27 @@ Document::State Generator::run(Report& report, Document& doc, PageStreamer* stre
     options.printTime = printTime_.isValid() ? printTime_ : QDateTime::currentDateTime();
     options.locale = locale_;
     ReportFlow flow(report, doc, options);
-    flow.pagesFinal = [this, &doc, streamer](int count) {
+    // Events run while the layout goes on, also where no page is final yet (a long list kept
+    // together): a window that shows the pages answers its keys at once.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    flow.working = [this, &sinceEvents] {
+        if (yield_ && sinceEvents.elapsed() >= eventIntervalMs_) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+        if (cancelled_) {
+            throw GenerationCancelled{};
+        }
+    };
+    flow.pagesFinal = [this, &doc, streamer, &sinceEvents](int count) {
         if (streamer && !streamer->handOver(doc, count)) {
             throw OutputStopped{};
         }
         emit pagesReady(count);
         if (yield_) {
             QCoreApplication::processEvents();
+            sinceEvents.restart();
         }
         if (cancelled_) {
             throw GenerationCancelled{};

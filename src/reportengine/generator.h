@@ -1,5 +1,6 @@
 // Runs a report into a Document on the calling (user-interface) thread: reports the pages as
-// they become final, yields to the event loop between pages if asked, and can be cancelled.
+// they become final, yields to the event loop between pages and every few milliseconds of
+// layout if asked, and can be cancelled.
 // A failed or cancelled generation leaves no pages behind: nothing partial can be shown,
 // printed or written.
 #pragma once
@@ -29,6 +30,8 @@ public:
     void setPrintTime(const QDateTime& time) { printTime_ = time; }
     void setLocale(const QLocale& locale) { locale_ = locale; }
     void setYieldBetweenPages(bool on) { yield_ = on; }
+    // While yielding: the layout's longest run between two turns of the event loop, in ms.
+    void setEventInterval(int ms) { eventIntervalMs_ = ms; }
 
     // Generates every page of `report` into `doc`; the returned state is Complete, Cancelled
     // or Failed (doc.errorText() then holds the handler's error text, and failure() the
@@ -47,7 +50,7 @@ public:
     std::exception_ptr failure() const { return failure_; }
 
 public slots:
-    // Stops the running generation at the next page boundary.
+    // Stops the running generation at its next row or page.
     void cancel();
 
 signals:
@@ -60,6 +63,7 @@ private:
     QDateTime printTime_;
     QLocale locale_;
     bool yield_ = false;
+    int eventIntervalMs_ = 20; // well under what a user notices
     bool running_ = false;
     bool cancelled_ = false;
     std::exception_ptr failure_;

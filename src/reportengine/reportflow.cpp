@@ -134,20 +134,12 @@ class ReportFlow::PageHold
 {
 public:
     PageHold(ReportFlow& flow, int page) : flow_(flow) { flow_.heldPages_.push_back(page); }
-    ~PageHold() { release(); }
+    ~PageHold() { flow_.heldPages_.pop_back(); }
     PageHold(const PageHold&) = delete;
     PageHold& operator=(const PageHold&) = delete;
-    void release()
-    {
-        if (held_) {
-            held_ = false;
-            flow_.heldPages_.pop_back();
-        }
-    }
 
 private:
     ReportFlow& flow_;
-    bool held_ = true;
 };
 
 void ReportFlow::announce()
@@ -156,7 +148,7 @@ void ReportFlow::announce()
     for (int page : heldPages_) {
         final = std::min(final, page);
     }
-    if (writer_.openBlocks() > 0 || final <= announced_) {
+    if (writer_.blocksMayMove() || final <= announced_) {
         return;
     }
     announced_ = final;
@@ -301,6 +293,9 @@ int ReportFlow::groupEnd(Report& r, size_t level, int row)
 
 void ReportFlow::printDetail(Report& r, int row)
 {
+    if (working) {
+        working();
+    }
     if (&r == &main_ && r.maxRecordsPerPage > 0 && state_.detailsOnPage >= r.maxRecordsPerPage) {
         writer_.breakPage();
     }
@@ -601,8 +596,13 @@ template <class F> void ReportFlow::keepTogether(bool enabled, F body)
         return;
     }
     const Undo start = undoPoint();
-    // While the block may still be undone, the page it starts on stays open.
-    PageHold hold(*this, start.pages.pages - 1);
+    // While the block may still be undone, the page it starts on stays open; one that starts
+    // at the top of every frame stays where it is whatever follows, and its pages become final
+    // as they are finished.
+    std::optional<PageHold> hold;
+    if (!writer_.blockWouldStay()) {
+        hold.emplace(*this, start.pages.pages - 1);
+    }
     BlockOverflow overflow{};
     const auto whereItStands = [&] { body(false); };
     const auto afterTheBreak = [&] { body(true); };
@@ -614,11 +614,11 @@ template <class F> void ReportFlow::keepTogether(bool enabled, F body)
         writer_.performBreak(overflow.breakDepth);
         if (!tryBlock(true, afterTheBreak, nullptr)) {
             undo(start);
-            hold.release(); // printed where it stands, for good: its pages become final
+            hold.reset(); // printed where it stands, for good: its pages become final
             whereItStands();
         }
     }
-    hold.release();
+    hold.reset();
     announce();
 }
 

@@ -36,6 +36,10 @@ public:
     // throw GenerationCancelled.
     std::function<void(int)> pagesFinal;
 
+    // Called at every detail row, pages final or not (a long block may be pending); may throw
+    // GenerationCancelled.
+    std::function<void()> working;
+
     // Generates every page; handler exceptions propagate.
     void run();
 
