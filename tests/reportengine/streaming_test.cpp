@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -345,6 +346,32 @@ TEST(Streaming, aPageAnnouncedFinalNeverChangesWhenAKeptBlockIsUndone)
     Generator printer;
     ASSERT_EQ(printer.print(r.report, target), Document::State::Complete);
     EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("tall.pdf"))), doc.pageCount());
+}
+
+TEST(Streaming, eventsRunWhileAKeptBlockIsStillOpen)
+{
+    // The second chamber is kept together and tried twice before its first page is final:
+    // events still run meanwhile, at every row here.
+    TallGroupReport r(60);
+    int rows = 0;
+    r.report.band(BandKind::Detail).beforePrint = [&] { ++rows; };
+    Document doc;
+    Generator generator;
+    generator.setYieldBetweenPages(true);
+    generator.setEventInterval(0);
+    int rowsWhenDelivered = -1;
+    int rowsAtFirstFinalPage = -1;
+    QObject::connect(&generator, &Generator::pagesReady, [&](int) {
+        if (rowsAtFirstFinalPage < 0) {
+            rowsAtFirstFinalPage = rows;
+        }
+    });
+    QObject context;
+    QTimer::singleShot(0, &context, [&] { rowsWhenDelivered = rows; });
+    ASSERT_EQ(generator.generate(r.report, doc), Document::State::Complete);
+    ASSERT_GT(rowsAtFirstFinalPage, 30) << "the first page waits for the block";
+    EXPECT_GE(rowsWhenDelivered, 0);
+    EXPECT_LE(rowsWhenDelivered, 1);
 }
 
 } // namespace
