@@ -10,6 +10,7 @@
 #include "reportengine/region.h"
 #include "reportengine/shape.h"
 #include "reportengine/systemvariable.h"
+#include "reportengine/textfit.h"
 #include "reportengine/textmeasurer.h"
 
 #include <algorithm>
@@ -221,6 +222,15 @@ void BandLayouter::layoutText(const TextElement& e, double dx, double dy, std::v
         // the lines that wrapping adds make it grow.
         const double line = TextMeasurer::lineHeight(e.font);
         h = std::max(h, lines.size() * line - std::max(0.0, line - h));
+    } else if (!e.autoSize && !pageText && !text.contains(u'\n') && r.width() > 0) {
+        // A text in a box of fixed width stays inside it.
+        const FittedText fitted = fitText(e.font, text, r.width());
+        if (fitted.pointSize != e.font.pointSizeF()) {
+            QFont smaller = e.font;
+            smaller.setPointSizeF(fitted.pointSize);
+            l.op.style = doc_.textStyle(smaller, e.color);
+        }
+        text = fitted.text;
     } else if (e.autoSize && !pageText) {
         w = TextMeasurer::width(e.font, text);
         if (l.op.align == Alignment::Right) {
