@@ -5,6 +5,8 @@
 #include "reportengine/region.h"
 #include "reportengine/subreport.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -202,13 +204,10 @@ void ReportFlow::printBody(Report& r)
 int ReportFlow::printGroupLevel(Report& r, size_t level, int row, const Tail& tail)
 {
     if (level == r.groups.size()) {
-        // A footer never starts a column alone: the group's last row goes with it.
-        keepTogether(bool(tail), [&](bool) {
-            printDetail(r, row);
-            if (tail) {
-                tail();
-            }
-        });
+        // A footer never starts a column alone: the group's last row goes with it (and when
+        // that row holds a list, the list's last row).
+        keepTogether(
+            bool(tail), [&](bool) { printDetail(r, row, tail); }, TooTall::SplitAfterTheBreak);
         return row + 1;
     }
     Group& g = *r.groups[level];
@@ -291,7 +290,7 @@ int ReportFlow::groupEnd(Report& r, size_t level, int row)
     return end;
 }
 
-void ReportFlow::printDetail(Report& r, int row)
+void ReportFlow::printDetail(Report& r, int row, const Tail& tail)
 {
     if (working) {
         working();
@@ -314,20 +313,26 @@ void ReportFlow::printDetail(Report& r, int row)
     totals_.accumulate(r);
     if (band && band->visible) {
         LaidBand laid = layouter_.layout(*band, writer_.frame().columnWidth());
-        place(r, *band, laid, row);
+        place(r, *band, laid, row, tail);
+    } else if (tail) {
+        tail();
     }
 }
 
-void ReportFlow::place(Report& r, Band& band, LaidBand& laid, int row)
+void ReportFlow::place(Report& r, Band& band, LaidBand& laid, int row, const Tail& tail)
 {
     const int outer = placingMainRow_;
     placingMainRow_ = &r == &main_ ? std::max(row, 0) : -1;
     if (hasSubReports(band)) {
-        placeBandWithSubReports(band, laid);
-    } else {
-        placeBand(band, laid);
+        placeBandWithSubReports(band, laid, tail);
+        placingMainRow_ = outer;
+        return;
     }
+    placeBand(band, laid);
     placingMainRow_ = outer;
+    if (tail) {
+        tail();
+    }
 }
 
 void ReportFlow::markPlaced()
@@ -406,7 +411,7 @@ void ReportFlow::placeBand(Band& band, LaidBand& laid)
     writer_.frame().advance(laid.height);
 }
 
-void ReportFlow::placeBandWithSubReports(Band& band, LaidBand& laid)
+void ReportFlow::placeBandWithSubReports(Band& band, LaidBand& laid, const Tail& tail)
 {
     // The static part above and beside the sub-reports must fit where the band starts.
     double firstSubTop = laid.height;
@@ -439,17 +444,30 @@ void ReportFlow::placeBandWithSubReports(Band& band, LaidBand& laid)
         if (stretches) {
             hold.emplace(*this, start.page);
         }
-        const double contentEnd = placeSubReports(band, start, start.at.y() + staticBottom);
-        finishHostBand(laid, start, contentEnd);
+        placeSubReports(band, start, start.at.y() + staticBottom, bool(tail),
+                        [&](double contentEnd) {
+                            finishHostBand(laid, start, contentEnd);
+                            if (tail) {
+                                tail();
+                            }
+                        });
     }
     announce();
 }
 
 // Flows the band's sub-reports, each at its place in the band or stacked under the one it
-// follows; returns where their content ends on the page the last one ended (staticEnd when
-// none prints there).
-double ReportFlow::placeSubReports(Band& band, const HostBandStart& start, double staticEnd)
+// follows, then hands finish where their content ends on the page the last one ended
+// (staticEnd when none prints there). With carry, the last one hands it on from its last row,
+// so that what follows the band goes with that row.
+void ReportFlow::placeSubReports(Band& band, const HostBandStart& start, double staticEnd,
+                                 bool carry, const std::function<void(double)>& finish)
 {
+    const Element* last = nullptr;
+    for (const auto& e : band.elements) {
+        if (e->kind() == ElementKind::SubReport && e->visible) {
+            last = e.get();
+        }
+    }
     struct Placed {
         double start;
         double end;
@@ -480,16 +498,21 @@ double ReportFlow::placeSubReports(Band& band, const HostBandStart& start, doubl
             placed[&sub] = {y, y, false};
             continue;
         }
-        const double end = flowSubReport(sub, y, offsetAfterBreak(band, sub));
-        placed[&sub] = {y, end, true};
-        if (writer_.pageIndex() != contentPage) {
-            contentPage = writer_.pageIndex();
-            contentEnd = end;
-        } else {
-            contentEnd = std::max(contentEnd, end);
+        // Where the content ends once this one ended at end.
+        const auto endingAt = [&, contentPage, contentEnd](double end) {
+            return writer_.pageIndex() != contentPage ? end : std::max(contentEnd, end);
+        };
+        if (carry && &sub == last) {
+            flowSubReport(sub, y, offsetAfterBreak(band, sub),
+                          [&](double end) { finish(endingAt(end)); });
+            return;
         }
+        const double end = flowSubReport(sub, y, offsetAfterBreak(band, sub), nullptr);
+        placed[&sub] = {y, end, true};
+        contentEnd = endingAt(end);
+        contentPage = writer_.pageIndex();
     }
-    return contentEnd;
+    finish(contentEnd);
 }
 
 // Ends the host band under its sub-reports' content: its stretching elements grow to the
@@ -526,7 +549,8 @@ void ReportFlow::finishHostBand(const LaidBand& laid, const HostBandStart& start
     writer_.frame().setY(bandEnd);
 }
 
-double ReportFlow::flowSubReport(SubReport& sub, double y, double offsetAfterBreak)
+double ReportFlow::flowSubReport(SubReport& sub, double y, double offsetAfterBreak,
+                                 const std::function<void(double)>& after)
 {
     Report& c = sub.report();
     double end = y;
@@ -542,6 +566,9 @@ double ReportFlow::flowSubReport(SubReport& sub, double y, double offsetAfterBre
             c.beforePrint();
         }
         if (c.data && rowCount(c) == 0 && !c.printWhenEmpty) {
+            if (after) {
+                after(end);
+            }
             return;
         }
         const std::vector<ColumnSpec> whole{{0, sub.rect.width()}};
@@ -564,34 +591,49 @@ double ReportFlow::flowSubReport(SubReport& sub, double y, double offsetAfterBre
         }
         writer_.printColumnHeader();
 
+        // What follows the rows: the column footer and the summary; given after, also what
+        // follows the sub-report, run from its last row so that it goes with that row.
+        const auto finishRows = [&] {
+            writer_.printColumnFooter();
+            ColumnFrame& g = writer_.frame();
+            const double summaryTop = g.bottom();
+            const double contentTop = g.contentTop();
+            g.onColumnStart = nullptr;
+            g.onColumnEnd = nullptr;
+            g.footerReserve = 0;
+            g.setColumns(whole, ColumnFlow::DownThenAcross);
+            g.restart(g.originX(), summaryTop);
+            // The summary goes on from the rows: a block kept together in it is not at the top
+            // of the page merely because the columns ended, and may still move to the next one.
+            g.setContentTop(std::min(contentTop, summaryTop));
+            printBand(c, c.bandIfAny(BandKind::Summary), rowCount(c) - 1);
+            end = writer_.frame().bottom();
+            writer_.popFrame();
+            if (after) {
+                after(end);
+            }
+        };
+        bool finished = false;
+        const Tail rest = [&] {
+            finishRows();
+            finished = true;
+        };
         int row = 0;
         while (row < rowCount(c)) {
-            row = printGroupLevel(c, 0, row, {});
+            const bool lastGroup =
+                (c.groups.empty() ? row + 1 : groupEnd(c, 0, row)) >= rowCount(c);
+            row = printGroupLevel(c, 0, row, after && lastGroup ? rest : Tail());
         }
-        const int last = rowCount(c) - 1;
-        writer_.printColumnFooter();
-
-        ColumnFrame& g = writer_.frame();
-        const double summaryTop = g.bottom();
-        const double contentTop = g.contentTop();
-        g.onColumnStart = nullptr;
-        g.onColumnEnd = nullptr;
-        g.footerReserve = 0;
-        g.setColumns(whole, ColumnFlow::DownThenAcross);
-        g.restart(g.originX(), summaryTop);
-        // The summary goes on from the rows: a block kept together in it is not at the top
-        // of the page merely because the columns ended, and may still move to the next one.
-        g.setContentTop(std::min(contentTop, summaryTop));
-        printBand(c, c.bandIfAny(BandKind::Summary), last);
-        end = writer_.frame().bottom();
-        writer_.popFrame();
+        if (!finished) {
+            finishRows();
+        }
     });
     return end;
 }
 
-template <class F> void ReportFlow::keepTogether(bool enabled, F body)
+template <class F> void ReportFlow::keepTogether(bool enabled, F body, TooTall tooTall)
 {
-    if (!enabled) {
+    if (!enabled || splittingAfterBreak_ > 0) {
         body(false);
         return;
     }
@@ -614,8 +656,17 @@ template <class F> void ReportFlow::keepTogether(bool enabled, F body)
         writer_.performBreak(overflow.breakDepth);
         if (!tryBlock(true, afterTheBreak, nullptr)) {
             undo(start);
-            hold.reset(); // printed where it stands, for good: its pages become final
-            whereItStands();
+            hold.reset(); // printed for good: its pages become final
+            if (tooTall == TooTall::SplitAfterTheBreak) {
+                // What it holds splits where it comes: a block inside that moved on by itself
+                // would leave the footer alone again.
+                writer_.performBreak(overflow.breakDepth);
+                const QScopedValueRollback<int> splitting(splittingAfterBreak_,
+                                                          splittingAfterBreak_ + 1);
+                afterTheBreak();
+            } else {
+                whereItStands();
+            }
         }
     }
     hold.reset();

@@ -77,21 +77,32 @@ private:
     void printGroupHeader(Report& r, Group& g, int row);
     bool breaksAt(Report& r, size_t level, int row);
     int groupEnd(Report& r, size_t level, int row);
-    void printDetail(Report& r, int row);
+    // tail: what follows the row (a group's footer), printed with it.
+    void printDetail(Report& r, int row, const Tail& tail = {});
     // newPage: the band starts on a new page, if it shows anything.
     void printBand(Report& r, Band* band, int row, bool newPage = false);
     void placeBand(Band& band, LaidBand& laid);
-    void placeBandWithSubReports(Band& band, LaidBand& laid);
-    double placeSubReports(Band& band, const HostBandStart& start, double staticEnd);
+    void placeBandWithSubReports(Band& band, LaidBand& laid, const Tail& tail);
+    void placeSubReports(Band& band, const HostBandStart& start, double staticEnd, bool carry,
+                         const std::function<void(double)>& finish);
     void finishHostBand(const LaidBand& laid, const HostBandStart& start, double contentEnd);
-    double flowSubReport(SubReport& s, double y, double offsetAfterBreak);
+    // Returns where the sub-report ends; given after, hands that on to it instead, from its
+    // last row.
+    double flowSubReport(SubReport& s, double y, double offsetAfterBreak,
+                         const std::function<void(double)>& after);
     void printFixedBand(Report& r, Band* band, double y, double* height);
     void emitOps(const LaidBand& laid, double x, double y, bool anchoredOnly, bool skipAnchored);
     void positionRow(Report& r, int row);
-    void place(Report& r, Band& band, LaidBand& laid, int row);
+    void place(Report& r, Band& band, LaidBand& laid, int row, const Tail& tail = {});
     void markPlaced();
 
-    template <class F> void keepTogether(bool enabled, F body);
+    // Where a block kept together goes when it does not fit an empty column or page either:
+    // where it stood (moving it would only leave the room there empty), or after the break
+    // all the same (a group's last row with a footer taller than a page: the footer must not
+    // start the page alone).
+    enum class TooTall { SplitWhereItStands, SplitAfterTheBreak };
+    template <class F>
+    void keepTogether(bool enabled, F body, TooTall tooTall = TooTall::SplitWhereItStands);
     // Runs print in a block; false (all it printed still there) when the block overflowed.
     template <class F> bool tryBlock(bool mustFit, F print, BlockOverflow* overflow);
     struct Undo {
@@ -113,6 +124,7 @@ private:
     // Pages from the lowest of these on are not final yet: a block may still be undone back to
     // it, or a band that started on it may still grow there.
     std::vector<int> heldPages_;
+    int splittingAfterBreak_ = 0; // blocks inside print where they come, kept together or not
     class PageHold;
     int groupLevelOutline_ = 0;
     RunningTotals totals_;
