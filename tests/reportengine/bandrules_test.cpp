@@ -1,5 +1,5 @@
-// Where a band goes when it shows nothing, and where a kept-together sub-report lands when it
-// moves to a new page.
+// Where a band goes when it shows nothing, where a kept-together sub-report lands when it
+// moves to a new page, and what goes with a group footer that would open a page.
 #include "enginetestsupport.h"
 
 #include "reportengine/datatext.h"
@@ -116,6 +116,90 @@ TEST(BandRules, aKeptListMovedToANewPageKeepsItsPlaceInItsBand)
         // the title is 3.7 + 1.9 mm below where the band begins.
         const double bandTop = moved ? kTop : kTop + int(fill / kRow) * kRow;
         EXPECT_NEAR(titles[0].rect.top(), bandTop + 3.7 + 1.9, 1e-4) << fill;
+    }
+}
+
+// A chamber whose list is a sub-report of its detail band, and its totals in the group footer,
+// as in R10: the totals are `footerRows` rows of 5 mm under a 10 mm title.
+struct ListAndTotals {
+    TableDataSource chambers{{QStringLiteral("CAMARA")}};
+    TableDataSource items{{QStringLiteral("SEQ")}};
+    TableDataSource totals{{QStringLiteral("STATUS")}};
+    Report report;
+
+    ListAndTotals(int listRows, int footerRows)
+    {
+        chambers.appendRow({1});
+        for (int i = 1; i <= listRows; ++i) {
+            items.appendRow({i});
+        }
+        for (int i = 0; i < footerRows; ++i) {
+            totals.appendRow({QStringLiteral("S%1").arg(i)});
+        }
+        report.data = &chambers;
+        report.band(BandKind::PageHeader, 20)
+            .add<Label>(QStringLiteral("title"), QRectF(0, 5, 80, 5), QStringLiteral("R"));
+        report.band(BandKind::PageFooter, 10);
+        Group& g = report.addGroup(QStringLiteral("camara"), &chambers, QStringLiteral("CAMARA"));
+        g.header.height = 10;
+        g.header.add<Label>(QStringLiteral("chamber"), QRectF(0, 1, 80, 5),
+                            QStringLiteral("Câmara"));
+        Band& detail = report.band(BandKind::Detail, 5);
+        auto list = std::make_unique<Report>();
+        list->data = &items;
+        list->band(BandKind::Detail, kRow)
+            .add<DataText>(QStringLiteral("seq"), QRectF(0, 1, 20, 5), &items,
+                           QStringLiteral("SEQ"));
+        detail.add<SubReport>(QStringLiteral("list"), QRectF(0, 0, 284.3, 5), std::move(list))
+            ->keepTogether = true;
+        auto sums = std::make_unique<Report>();
+        sums->data = &totals;
+        sums->band(BandKind::Title, 10)
+            .add<Label>(QStringLiteral("totalsTitle"), QRectF(0, 2, 80, 5),
+                        QStringLiteral("Total"));
+        sums->band(BandKind::Detail, 5)
+            .add<DataText>(QStringLiteral("status"), QRectF(0, 0, 40, 4), &totals,
+                           QStringLiteral("STATUS"));
+        g.footer.height = 4;
+        g.footer.add<SubReport>(QStringLiteral("totals"), QRectF(0, 0, 100, 4), std::move(sums))
+            ->keepTogether = true;
+    }
+};
+
+TEST(BandRules, aGroupFooterNeverOpensAPageAloneAcrossTheListOfItsLastRow)
+{
+    // A page holds 167.3 mm of body: the header's 10 mm and 15 rows of 10 mm leave 7.3 mm.
+    const struct {
+        const char* name;
+        int listRows;
+        int footerRows;
+        int pages;
+        int rowsWithTheFooter; // list rows on the page where the totals begin
+    } cases[] = {
+        {"the totals fit under the list", 10, 3, 1, 10},
+        {"no room under a full page: the last row goes with them", 15, 3, 2, 1},
+        {"a list of two pages, ending full", 31, 3, 3, 1},
+        {"totals taller than the room a page leaves: they follow the last row and split", 15, 31, 3,
+         1},
+    };
+    for (const auto& c : cases) {
+        ListAndTotals r(c.listRows, c.footerRows);
+        const Document doc = generate(r.report);
+        EXPECT_EQ(doc.pageCount(), c.pages) << c.name;
+        const auto titles = findAll(doc, QStringLiteral("totalsTitle"));
+        ASSERT_EQ(titles.size(), 1) << c.name;
+        int rowsThere = 0;
+        double lowestRow = 0;
+        for (const Found& f : findAll(doc, QStringLiteral("seq"))) {
+            if (f.page == titles[0].page) {
+                ++rowsThere;
+                lowestRow = std::max(lowestRow, f.rect.top());
+            }
+        }
+        EXPECT_EQ(rowsThere, c.rowsWithTheFooter) << c.name;
+        EXPECT_LT(lowestRow, titles[0].rect.top()) << c.name << ": the rows stand above";
+        EXPECT_EQ(findAll(doc, QStringLiteral("seq")).size(), c.listRows) << c.name;
+        EXPECT_EQ(findAll(doc, QStringLiteral("status")).size(), c.footerRows) << c.name;
     }
 }
 
