@@ -144,6 +144,17 @@ QStringList wordsOutsideTheirBoxes(const Document& doc, const QString& pdfPath,
     return outside;
 }
 
+QStringList wordsOutsideTheirBoxes(Report& report)
+{
+    Document doc;
+    Generator generator;
+    if (generator.generate(report, doc) != Document::State::Complete) {
+        return {QStringLiteral("the report failed: %1").arg(doc.errorText())};
+    }
+    QTemporaryDir dir;
+    return wordsOutsideTheirBoxes(doc, writePdf(doc, dir.path(), QStringLiteral("boxes.pdf")));
+}
+
 QString writePdf(const Document& doc, const QString& dir, const QString& name)
 {
     const QString path = dir + QLatin1Char('/') + name;

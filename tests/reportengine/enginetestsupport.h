@@ -47,6 +47,9 @@ QImage pdfPage(const QString& pdfPath, int page, int dpi);
 // the elements named, when names are given.
 QStringList wordsOutsideTheirBoxes(const reportengine::Document& doc, const QString& pdfPath,
                                    const QStringList& names = {});
+// Generates report (its main data set open), writes it to a PDF and returns the words
+// outside their boxes, as above.
+QStringList wordsOutsideTheirBoxes(reportengine::Report& report);
 // Writes a complete document to a PDF in `dir`; returns its path.
 QString writePdf(const reportengine::Document& doc, const QString& dir, const QString& name);
 

@@ -3,14 +3,11 @@
 
 #include "demodb.h"
 #include "enginetestsupport.h"
-#include "reportengine/generator.h"
 #include "reports/r08/r08data.h"
 #include "session/globallibrary.h"
 #include "session/serverroutines.h"
 #include "session/sessionscope.h"
 #include "session/settingstext.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,12 +27,7 @@ TEST(R08TextBoxes, noTextCrossesItsBoxOnTheDemoDay)
     r08::R08Report report(data, state,
                           [&] { return session::LogotipoEmpresa(*library.DBXConnection()); });
     data.openRelatorio(state.filtros);
-    reportengine::Document doc;
-    reportengine::Generator generator;
-    ASSERT_EQ(generator.generate(report.ppRel, doc), reportengine::Document::State::Complete);
-    QTemporaryDir dir;
-    const QString pdf = enginetest::writePdf(doc, dir.path(), QStringLiteral("r08.pdf"));
-    const QStringList outside = enginetest::wordsOutsideTheirBoxes(doc, pdf);
+    const QStringList outside = enginetest::wordsOutsideTheirBoxes(report.ppRel);
     EXPECT_TRUE(outside.isEmpty()) << outside.size() << " words outside:\n"
                                    << outside.join(u'\n').toStdString();
 }

@@ -3,13 +3,10 @@
 
 #include "demodb.h"
 #include "enginetestsupport.h"
-#include "reportengine/generator.h"
 #include "session/globallibrary.h"
 #include "session/serverroutines.h"
 #include "session/sessionscope.h"
 #include "session/settingstext.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,12 +27,7 @@ TEST(R10TextBoxes, noValueCrossesItsBoxOnTheDemoDay)
     r10::R10Report report(data, state,
                           [&] { return session::LogotipoEmpresa(*library.DBXConnection()); });
     data.openRelatorio(state.filtros);
-    reportengine::Document doc;
-    reportengine::Generator generator;
-    ASSERT_EQ(generator.generate(report.ppRelatorio, doc), reportengine::Document::State::Complete);
-    QTemporaryDir dir;
-    const QString pdf = enginetest::writePdf(doc, dir.path(), QStringLiteral("r10.pdf"));
-    const QStringList outside = enginetest::wordsOutsideTheirBoxes(doc, pdf);
+    const QStringList outside = enginetest::wordsOutsideTheirBoxes(report.ppRelatorio);
     EXPECT_TRUE(outside.isEmpty()) << outside.size() << " words outside:\n"
                                    << outside.join(u'\n').toStdString();
 }
