@@ -206,8 +206,11 @@ int ReportFlow::printGroupLevel(Report& r, size_t level, int row, const Tail& ta
     if (level == r.groups.size()) {
         // A footer never starts a column alone: the group's last row goes with it (and when
         // that row holds a list, the list's last row).
+        // The last row of a list that carries what follows its band moves with it even from
+        // the top of a column: the rest must not open a page by itself.
         keepTogether(
-            bool(tail), [&](bool) { printDetail(r, row, tail); }, TooTall::SplitAfterTheBreak);
+            bool(tail), [&](bool) { printDetail(r, row, tail); }, TooTall::SplitAfterTheBreak,
+            tail && &r == carrying_);
         return row + 1;
     }
     Group& g = *r.groups[level];
@@ -622,6 +625,8 @@ double ReportFlow::flowSubReport(SubReport& sub, double y, double offsetAfterBre
         while (row < rowCount(c)) {
             const bool lastGroup =
                 (c.groups.empty() ? row + 1 : groupEnd(c, 0, row)) >= rowCount(c);
+            const QScopedValueRollback<const Report*> carrying(carrying_,
+                                                               after && lastGroup ? &c : carrying_);
             row = printGroupLevel(c, 0, row, after && lastGroup ? rest : Tail());
         }
         if (!finished) {
@@ -631,7 +636,8 @@ double ReportFlow::flowSubReport(SubReport& sub, double y, double offsetAfterBre
     return end;
 }
 
-template <class F> void ReportFlow::keepTogether(bool enabled, F body, TooTall tooTall)
+template <class F>
+void ReportFlow::keepTogether(bool enabled, F body, TooTall tooTall, bool evenFromTheTop)
 {
     if (!enabled || splittingAfterBreak_ > 0) {
         body(false);
@@ -642,19 +648,28 @@ template <class F> void ReportFlow::keepTogether(bool enabled, F body, TooTall t
     // at the top of every frame stays where it is whatever follows, and its pages become final
     // as they are finished.
     std::optional<PageHold> hold;
-    if (!writer_.blockWouldStay()) {
+    if (evenFromTheTop || !writer_.blockWouldStay()) {
         hold.emplace(*this, start.pages.pages - 1);
     }
     BlockOverflow overflow{};
     const auto whereItStands = [&] { body(false); };
     const auto afterTheBreak = [&] { body(true); };
-    if (!tryBlock(false, whereItStands, &overflow)) {
+    if (!tryBlock(evenFromTheTop, whereItStands, &overflow)) {
         // Undo the block, sums included, and print it whole after the break where it fits
         // there. One that does not fit an empty column either starts where it stood and is
         // split: moving it would only leave the room here empty.
         undo(start);
         writer_.performBreak(overflow.breakDepth);
-        if (!tryBlock(true, afterTheBreak, nullptr)) {
+        BlockOverflow again{};
+        bool placed = tryBlock(true, afterTheBreak, &again);
+        if (!placed && evenFromTheTop && again.breakDepth < overflow.breakDepth) {
+            // It fitted no column left on the page: it goes on to the next page.
+            undo(start);
+            overflow = again;
+            writer_.performBreak(overflow.breakDepth);
+            placed = tryBlock(true, afterTheBreak, nullptr);
+        }
+        if (!placed) {
             undo(start);
             hold.reset(); // printed for good: its pages become final
             if (tooTall == TooTall::SplitAfterTheBreak) {

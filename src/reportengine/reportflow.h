@@ -101,8 +101,10 @@ private:
     // all the same (a group's last row with a footer taller than a page: the footer must not
     // start the page alone).
     enum class TooTall { SplitWhereItStands, SplitAfterTheBreak };
+    // evenFromTheTop: the block moves at any break, also one it meets at the top of a column.
     template <class F>
-    void keepTogether(bool enabled, F body, TooTall tooTall = TooTall::SplitWhereItStands);
+    void keepTogether(bool enabled, F body, TooTall tooTall = TooTall::SplitWhereItStands,
+                      bool evenFromTheTop = false);
     // Runs print in a block; false (all it printed still there) when the block overflowed.
     template <class F> bool tryBlock(bool mustFit, F print, BlockOverflow* overflow);
     struct Undo {
@@ -124,7 +126,8 @@ private:
     // Pages from the lowest of these on are not final yet: a block may still be undone back to
     // it, or a band that started on it may still grow there.
     std::vector<int> heldPages_;
-    int splittingAfterBreak_ = 0; // blocks inside print where they come, kept together or not
+    const Report* carrying_ = nullptr; // a list whose last rows carry what follows its band
+    int splittingAfterBreak_ = 0;      // blocks inside print where they come, kept together or not
     class PageHold;
     int groupLevelOutline_ = 0;
     RunningTotals totals_;

@@ -127,7 +127,7 @@ struct ListAndTotals {
     TableDataSource totals{{QStringLiteral("STATUS")}};
     Report report;
 
-    ListAndTotals(int listRows, int footerRows)
+    ListAndTotals(int listRows, int footerRows, int columns = 1)
     {
         chambers.appendRow({1});
         for (int i = 1; i <= listRows; ++i) {
@@ -147,6 +147,9 @@ struct ListAndTotals {
         Band& detail = report.band(BandKind::Detail, 5);
         auto list = std::make_unique<Report>();
         list->data = &items;
+        if (columns == 2) {
+            list->columns = {{0, 140}, {142, 140}};
+        }
         list->band(BandKind::Detail, kRow)
             .add<DataText>(QStringLiteral("seq"), QRectF(0, 1, 20, 5), &items,
                            QStringLiteral("SEQ"));
@@ -175,15 +178,20 @@ TEST(BandRules, aGroupFooterNeverOpensAPageAloneAcrossTheListOfItsLastRow)
         int footerRows;
         int pages;
         int rowsWithTheFooter; // list rows on the page where the totals begin
+        int columns = 1;
     } cases[] = {
         {"the totals fit under the list", 10, 3, 1, 10},
         {"no room under a full page: the last row goes with them", 15, 3, 2, 1},
         {"a list of two pages, ending full", 31, 3, 3, 1},
         {"totals taller than the room a page leaves: they follow the last row and split", 15, 31, 3,
          1},
+        // The last row does not fit the first column: in the second, the totals have no room
+        // under the list either, so row and totals go on to the next page, though that leaves
+        // the second column empty.
+        {"two columns, the last row past the first", 16, 3, 2, 1, 2},
     };
     for (const auto& c : cases) {
-        ListAndTotals r(c.listRows, c.footerRows);
+        ListAndTotals r(c.listRows, c.footerRows, c.columns);
         const Document doc = generate(r.report);
         EXPECT_EQ(doc.pageCount(), c.pages) << c.name;
         const auto titles = findAll(doc, QStringLiteral("totalsTitle"));
