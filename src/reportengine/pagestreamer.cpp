@@ -5,9 +5,6 @@ namespace reportengine
 
 namespace
 {
-// Pages laid out but not yet painted, at most: enough to keep both threads busy, few enough
-// that memory does not grow with the report.
-constexpr int kQueuedPages = 4;
 
 template <class T>
 std::vector<T> tail(int from, int to, const T& (Document::*at)(int) const, const Document& doc)
@@ -63,7 +60,7 @@ bool PageStreamer::handOver(Document& doc, int count)
     handed_ = count;
 
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return failed_ || queuedPages_ < kQueuedPages; });
+    changed_.wait(lock, [this] { return failed_ || queuedPages_ < kMaxQueuedPages; });
     if (failed_) {
         return false;
     }

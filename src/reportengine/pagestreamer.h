@@ -17,6 +17,11 @@ namespace reportengine
 class PageStreamer
 {
 public:
+    // Pages laid out but not yet painted, at most: enough for the pages a long list lays out
+    // between two of its queries (while the painting catches up, the next queries run), few
+    // enough that memory does not grow with the report (a page holds some 100 KB).
+    static constexpr int kMaxQueuedPages = 64;
+
     // The painting thread starts with the first pages handed over, and begins the sink with
     // their document's page set-up and name.
     explicit PageStreamer(PageSink& sink);

@@ -140,31 +140,33 @@ int pdfPages(const QString& path)
 
 TEST(Streaming, pagesArePaintedWhileTheReportIsStillLaidOut)
 {
-    LongReport r(60 * kRowsPerPage);
+    const int pages = 3 * PageStreamer::kMaxQueuedPages;
+    LongReport r(pages * kRowsPerPage);
     QTemporaryDir dir;
     WatchedPdf target(dir.filePath(QStringLiteral("long.pdf")), r.rowsLaidOut);
     Generator generator;
     ASSERT_EQ(generator.print(r.report, target), Document::State::Complete);
-    ASSERT_EQ(target.rowsWhenPainted.size(), 60u);
+    ASSERT_EQ(target.rowsWhenPainted.size(), size_t(pages));
     // The first page is painted long before the last row is laid out.
-    EXPECT_LT(target.rowsWhenPainted.front(), 20 * kRowsPerPage);
-    EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("long.pdf"))), 60);
+    EXPECT_LT(target.rowsWhenPainted.front(), (PageStreamer::kMaxQueuedPages + 2) * kRowsPerPage);
+    EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("long.pdf"))), pages);
 }
 
 TEST(Streaming, aSlowTargetHoldsTheLayoutBackToAFewPagesAhead)
 {
     // Memory stays flat: however fast the layout, only a few finished pages wait for the
     // painting thread at any time.
-    LongReport r(60 * kRowsPerPage);
+    const int pages = 3 * PageStreamer::kMaxQueuedPages;
+    LongReport r(pages * kRowsPerPage);
     QTemporaryDir dir;
     WatchedPdf target(dir.filePath(QStringLiteral("slow.pdf")), r.rowsLaidOut);
     target.slow = true;
     Generator generator;
     ASSERT_EQ(generator.print(r.report, target), Document::State::Complete);
-    ASSERT_EQ(target.rowsWhenPainted.size(), 60u);
+    ASSERT_EQ(target.rowsWhenPainted.size(), size_t(pages));
     for (size_t page = 0; page < target.rowsWhenPainted.size(); ++page) {
         const int pagesAhead = target.rowsWhenPainted[page] / kRowsPerPage - int(page);
-        EXPECT_LE(pagesAhead, 20) << "page " << page;
+        EXPECT_LE(pagesAhead, PageStreamer::kMaxQueuedPages + 2) << "page " << page;
     }
 }
 
@@ -226,7 +228,7 @@ TEST(Streaming, thePageCountIsTheTotalOnEveryPageAsInTheWholeDocument)
 
 TEST(Streaming, aTargetThatFailsStopsTheReportAndLeavesNoFile)
 {
-    LongReport r(60 * kRowsPerPage);
+    LongReport r(3 * PageStreamer::kMaxQueuedPages * kRowsPerPage);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("full.pdf"));
     WatchedPdf target(path, r.rowsLaidOut);
@@ -236,7 +238,8 @@ TEST(Streaming, aTargetThatFailsStopsTheReportAndLeavesNoFile)
     EXPECT_EQ(generator.outputError(), QStringLiteral("disco cheio"));
     EXPECT_FALSE(generator.failure()) << "the report itself did not fail";
     EXPECT_TRUE(target.abandoned);
-    EXPECT_LT(r.rowsLaidOut, 60 * kRowsPerPage) << "the layout stopped early";
+    EXPECT_LT(r.rowsLaidOut, 3 * PageStreamer::kMaxQueuedPages * kRowsPerPage)
+        << "the layout stopped early";
     EXPECT_FALSE(QFile::exists(path));
 }
 
