@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace reportengine
@@ -639,7 +640,12 @@ double ReportFlow::flowSubReport(SubReport& sub, double y, double offsetAfterBre
 template <class F>
 void ReportFlow::keepTogether(bool enabled, F body, TooTall tooTall, bool evenFromTheTop)
 {
-    if (!enabled || splittingAfterBreak_ > 0) {
+    // Splitting a last row and its footer after a break: the footer's own block and the row
+    // blocks inside it print where they come (moving on by themselves they would leave the
+    // footer's start alone again); a list further inside still keeps together.
+    const bool split = std::exchange(splitNextBlock_, false) ||
+                       (splittingAfterBreak_ > 0 && tooTall == TooTall::SplitAfterTheBreak);
+    if (!enabled || split) {
         body(false);
         return;
     }
@@ -673,11 +679,10 @@ void ReportFlow::keepTogether(bool enabled, F body, TooTall tooTall, bool evenFr
             undo(start);
             hold.reset(); // printed for good: its pages become final
             if (tooTall == TooTall::SplitAfterTheBreak) {
-                // What it holds splits where it comes: a block inside that moved on by itself
-                // would leave the footer alone again.
                 writer_.performBreak(overflow.breakDepth);
                 const QScopedValueRollback<int> splitting(splittingAfterBreak_,
                                                           splittingAfterBreak_ + 1);
+                const QScopedValueRollback<bool> next(splitNextBlock_, true);
                 afterTheBreak();
             } else {
                 whereItStands();

@@ -127,7 +127,8 @@ private:
     // it, or a band that started on it may still grow there.
     std::vector<int> heldPages_;
     const Report* carrying_ = nullptr; // a list whose last rows carry what follows its band
-    int splittingAfterBreak_ = 0;      // blocks inside print where they come, kept together or not
+    int splittingAfterBreak_ = 0;      // a last row and its footer split after a break
+    bool splitNextBlock_ = false;      // the footer's own block, the first met after that row
     class PageHold;
     int groupLevelOutline_ = 0;
     RunningTotals totals_;
