@@ -52,6 +52,8 @@ private:
     void buildPageFooter();
 
     void ppRelatorioBeforePrint();
+    // Keys 5 and 6 of the run, once.
+    void buildLegendKeys();
     void ppHeaderBand1BeforePrint();
     void ppGroupHeaderBand1BeforePrint();
     void ppDetailBand1BeforePrint();
@@ -62,6 +64,7 @@ private:
     R10Data& data_;
     const R10FormState& state_;
     forms::LogoSource logo_;
+    bool legendKeysBuilt_ = false;
 
     forms::DataSetSource ppBDEPipeline1;
     forms::DataSetSource ppBDEPipeline2;
