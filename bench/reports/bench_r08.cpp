@@ -130,6 +130,6 @@ int main(int argc, char** argv)
     const bench::EndToEnd run = bench::endToEnd([&] { return reportrun::run(args); }, pdf);
     const bench::Laps floor = bench::Laps::best([&] { return floorRun(day); });
     const bench::PdfFloor pdfFloor = phases(day, day.path("phases.pdf"));
-    bench::printFigures("R08", day, run, floor, pdfFloor, 1.5, 1.15);
+    bench::printFigures("R08", day, run, floor, pdfFloor, 1.5, 1.0);
     return run.code == reportrun::Written ? 0 : 1;
 }

@@ -174,27 +174,24 @@ PrintOutcome TCF_Print_Form7::printReport(reportengine::Report& report)
     if (!target) {
         return PrintOutcome::Cancelled;
     }
-    reportengine::Document doc;
-    {
-        WaitCursor wait;
-        reportengine::Generator generator;
-        switch (generator.generate(report, doc)) {
-        case reportengine::Document::State::Complete:
-            break;
-        case reportengine::Document::State::Failed:
-            // What a band handler threw, with its kind: a database error stays one, anything
-            // else is not passed off as one.
-            if (generator.failure()) {
-                std::rethrow_exception(generator.failure());
-            }
-            throw session::Error(doc.errorText());
-        default:
-            return PrintOutcome::Cancelled;
+    WaitCursor wait;
+    reportengine::Generator generator;
+    // The pages go to the target as they are made (a PDF is written while the layout goes on).
+    switch (generator.print(report, *target)) {
+    case reportengine::Document::State::Complete:
+        break;
+    case reportengine::Document::State::Failed:
+        if (!generator.outputError().isEmpty()) {
+            throw session::OutputError(generator.outputError());
         }
-    }
-    QString error;
-    if (!target->output(doc, &error)) {
-        throw session::OutputError(error);
+        // What a band handler threw, with its kind: a database error stays one, anything
+        // else is not passed off as one.
+        if (generator.failure()) {
+            std::rethrow_exception(generator.failure());
+        }
+        throw session::Error(QStringLiteral("Falha ao gerar o relatório"));
+    default:
+        return PrintOutcome::Cancelled;
     }
     return PrintOutcome::Printed;
 }
