@@ -1,9 +1,9 @@
 #include "reportengine/pdfpagecounts.h"
 
 #include <QFileDevice>
-#include <QRegularExpression>
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace reportengine
@@ -130,13 +130,36 @@ std::vector<int> kids(const QByteArray& pages)
     if (open < 0 || close < 0) {
         throw BadPdf("no page list");
     }
+    // References "n 0 R", read as words: no regular expression on the painting thread, whose
+    // JIT-compiled matching fails on 32-bit Windows off Qt's own threads.
+    const QList<QByteArray> words = pages.mid(open + 1, close - open - 1).simplified().split(' ');
     std::vector<int> out;
-    const QRegularExpression re(QStringLiteral("(\\d+)\\s+0\\s+R"));
-    auto it = re.globalMatch(QString::fromLatin1(pages.mid(open, close - open)));
-    while (it.hasNext()) {
-        out.push_back(it.next().captured(1).toInt());
+    for (qsizetype i = 0; i + 2 < words.size(); ++i) {
+        bool ok = false;
+        const int n = words[i].toInt(&ok);
+        if (ok && words[i + 1] == "0" && words[i + 2] == "R") {
+            out.push_back(n);
+            i += 2;
+        }
     }
     return out;
+}
+
+// The page tree's dictionary with its /Count set to count.
+QByteArray withCount(QByteArray pages, int count)
+{
+    const qsizetype at = pages.indexOf("/Count");
+    if (at < 0) {
+        throw BadPdf("no page count");
+    }
+    qsizetype end = at + 6;
+    while (end < pages.size() && std::isspace(static_cast<unsigned char>(pages[end]))) {
+        ++end;
+    }
+    while (end < pages.size() && std::isdigit(static_cast<unsigned char>(pages[end]))) {
+        ++end;
+    }
+    return pages.replace(at, end - at, "/Count " + QByteArray::number(count));
 }
 
 // The body of a dictionary object: what stands between its "n 0 obj" line and "endobj".
@@ -281,10 +304,7 @@ bool movePageCounts(QFileDevice& pdf, const std::vector<int>& targets, QString* 
             list += QByteArray::number(all[size_t(i)]) + " 0 R\n";
         }
         pages.replace(listAt, listEnd - listAt + 1, list + "]");
-        const QString counted =
-            QString::fromLatin1(pages).replace(QRegularExpression(QStringLiteral("/Count\\s+\\d+")),
-                                               QStringLiteral("/Count %1").arg(reportPages));
-        update.object(pagesRef, counted.toLatin1());
+        update.object(pagesRef, withCount(pages, reportPages));
         update.write(pdf, objects, before + 2);
         return pdf.flush();
     } catch (const std::exception& e) {
