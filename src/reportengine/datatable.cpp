@@ -332,7 +332,7 @@ QVariant dateCell(const QVariant& value)
     return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
 }
 
-bool writeCsv(const QString& path, const QList<DataTable>& tables, QString* error)
+QByteArray csvBytes(const QList<DataTable>& tables)
 {
     QString text = QStringLiteral("\uFEFF");
     for (int t = 0; t < tables.size(); ++t) {
@@ -345,7 +345,12 @@ bool writeCsv(const QString& path, const QList<DataTable>& tables, QString* erro
             text += csvRow(table, row);
         }
     }
-    const QByteArray bytes = text.toUtf8();
+    return text.toUtf8();
+}
+
+bool writeCsv(const QString& path, const QList<DataTable>& tables, QString* error)
+{
+    const QByteArray bytes = csvBytes(tables);
     OutputFile file(path);
     if (!file.open() || file.write(bytes) != bytes.size() || !file.commit()) {
         return fail(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
