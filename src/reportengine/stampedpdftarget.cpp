@@ -42,6 +42,10 @@ bool StampedPdfTarget::output(const Document& doc, QString* error)
     pages.setPdfA(conformance_ != PdfConformance::None);
     pages.setTitle(title_);
     if (!pages.output(doc, error)) {
+        // The user knows the file by its own name, not by the one of its pages aside.
+        if (error) {
+            error->replace(pagesFile, path_);
+        }
         return false;
     }
     QFile written(pagesFile);
