@@ -85,10 +85,10 @@ class Archive
 {
 public:
     Archive(const Options& o, const Hooks& hooks, session::DbConnection& connection)
-        : o_(o), hooks_(hooks), connection_(connection),
-          folder_(QDir(o.archive).absolutePath()),
+        : o_(o), hooks_(hooks), connection_(connection), folder_(QDir(o.archive).absolutePath()),
           manifest_(QDir(folder_).filePath(QStringLiteral("manifesto.csv"))),
-          bar_(stderr, platform::isTerminal(stderr)), messages_([this] { bar_.clear(); })
+          bar_(stderr, platform::isTerminal(stderr)), messages_([this] { bar_.clear(); }),
+          forms_(connection, hooks)
     {
     }
 
@@ -111,6 +111,7 @@ private:
     Manifest manifest_;
     ProgressBar bar_;
     QuietMessages messages_;
+    ReportForms forms_;
     QElapsedTimer clock_;
     int written_ = 0, skipped_ = 0, noData_ = 0, foreign_ = 0;
 };
@@ -152,15 +153,16 @@ Archive::Found Archive::existing(const Item& item, const QString& path, Manifest
         s.value(QStringLiteral("line")) == item.line &&
         s.value(QStringLiteral("date")) == item.day.toString(Qt::ISODate) &&
         (!r10 || s.value(QStringLiteral("situacao")) == QString::number(o_.situacao)) &&
-        s.value(QStringLiteral("destinos")).isEmpty() && s.value(QStringLiteral("lotes")).isEmpty() &&
-        s.value(QStringLiteral("camaras")).isEmpty();
+        s.value(QStringLiteral("destinos")).isEmpty() &&
+        s.value(QStringLiteral("lotes")).isEmpty() && s.value(QStringLiteral("camaras")).isEmpty();
     if (!same) {
         return Found::Foreign;
     }
     entry.written = true;
     entry.pages = reading.pages;
     entry.halves = s.value(QStringLiteral("halves")).toInt();
-    entry.sha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    entry.sha256 =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     entry.digest = s.value(QStringLiteral("digest"));
     return Found::Complete;
 }
@@ -199,7 +201,7 @@ int Archive::make(const Item& item, const QString& path, ManifestEntry& entry)
         entry.digest = stamp.value(QStringLiteral("digest"));
         return int(Written);
     };
-    return runForm(o, connection_, hooks_, destination);
+    return forms_.run(o, destination);
 }
 
 bool Archive::saveManifest()
@@ -226,8 +228,9 @@ void Archive::summary(int total, bool stopped) const
     if (foreign_ > 0) {
         text += QStringLiteral(", %1 não gravados porque outro arquivo tem o nome").arg(foreign_);
     }
-    text += QStringLiteral(". Manifesto: %1")
-                .arg(QDir::toNativeSeparators(QDir(folder_).filePath(QStringLiteral("manifesto.csv"))));
+    text +=
+        QStringLiteral(". Manifesto: %1")
+            .arg(QDir::toNativeSeparators(QDir(folder_).filePath(QStringLiteral("manifesto.csv"))));
     std::printf("%s\n", text.toLocal8Bit().constData());
     std::fflush(stdout);
 }
@@ -242,9 +245,10 @@ int Archive::run(const QList<Item>& items)
         const QString relative = relativePath(item);
         const QString path = QDir(folder_).filePath(relative);
         const qint64 left = runs > 0 ? runMs / runs * (items.size() - i) : -1;
-        bar_.show(i, int(items.size()),
-                  QStringLiteral("%1 - Linha %2 - %3").arg(item.report, item.line, shownDate(item.day)),
-                  left);
+        bar_.show(
+            i, int(items.size()),
+            QStringLiteral("%1 - Linha %2 - %3").arg(item.report, item.line, shownDate(item.day)),
+            left);
         ManifestEntry entry = entryFor(item);
         const Found found = existing(item, path, entry);
         if (found == Found::Complete) {
@@ -257,7 +261,8 @@ int Archive::run(const QList<Item>& items)
             bar_.clear();
             say(QStringLiteral("%1 já existe e não é o arquivo de %2 da linha %3 em %4; deixado "
                                "como está")
-                    .arg(QDir::toNativeSeparators(path), item.report, item.line, shownDate(item.day)));
+                    .arg(QDir::toNativeSeparators(path), item.report, item.line,
+                         shownDate(item.day)));
             ++foreign_;
             continue;
         }

@@ -17,11 +17,11 @@ const QString kNoData = QStringLiteral("Sem dados");
 
 const QStringList& captions()
 {
-    static const QStringList c{QStringLiteral("Relatório"),     QStringLiteral("Linha"),
-                               QStringLiteral("Dia"),           QStringLiteral("Situação"),
-                               QStringLiteral("Estado"),        QStringLiteral("Páginas"),
-                               QStringLiteral("Meias-carcaças"), QStringLiteral("Arquivo"),
-                               QStringLiteral("SHA-256"),       QStringLiteral("Digest dos dados")};
+    static const QStringList c{
+        QStringLiteral("Relatório"),       QStringLiteral("Linha"),   QStringLiteral("Dia"),
+        QStringLiteral("Situação"),        QStringLiteral("Estado"),  QStringLiteral("Páginas"),
+        QStringLiteral("Meias-carcaças"),  QStringLiteral("Arquivo"), QStringLiteral("SHA-256"),
+        QStringLiteral("Digest dos dados")};
     return c;
 }
 

@@ -16,7 +16,7 @@ struct ManifestEntry {
     QString report;
     QString line;
     QDate day;
-    QString situacao; // R10's situation as the form names it; empty for R08
+    QString situacao;     // R10's situation as the form names it; empty for R08
     bool written = false; // false: the day had no data for the report and line
     int pages = 0;
     int halves = 0;

@@ -71,7 +71,6 @@ const char* const kExitCodes =
     "  5  the finished report could not be written (a full disk, say)\n"
     "  6  --verify: the data behind the report has changed since it was written\n";
 
-
 // The form's messages on standard error instead of message boxes.
 class StderrMessages : public forms::MessageService
 {
@@ -116,9 +115,9 @@ struct Parser {
     QCommandLineOption camaras{QStringLiteral("camaras"),
                                QStringLiteral("Chamber codes, separated by commas."),
                                QStringLiteral("3,4")};
-    QCommandLineOption conformePara{
-        QStringLiteral("conforme-para"),
-        QStringLiteral("R08: show the \"Conforme Para\" columns (on)."), QStringLiteral("on|off")};
+    QCommandLineOption conformePara{QStringLiteral("conforme-para"),
+                                    QStringLiteral("R08: show the \"Conforme Para\" columns (on)."),
+                                    QStringLiteral("on|off")};
     QCommandLineOption assinaturas{QStringLiteral("assinaturas"),
                                    QStringLiteral("R08: show the signature lines (off)."),
                                    QStringLiteral("on|off")};
@@ -173,9 +172,10 @@ struct Parser {
         parser.setApplicationDescription(
             QStringLiteral("Runs a report's parameter form without a user and writes the report "
                            "to a PDF; archives a period's reports; checks a report's data."));
-        parser.addOptions({settings, report, line, date, destinos, lotes, camaras, conformePara,
-                           assinaturas, situacao, pdf, pdfa, attachRows, csv, xlsx, archive, from,
-                           to, lines, reports, verify});
+        parser.addOptions({settings,   report,       line,        date,     destinos, lotes,
+                           camaras,    conformePara, assinaturas, situacao, pdf,      pdfa,
+                           attachRows, csv,          xlsx,        archive,  from,     to,
+                           lines,      reports,      verify});
     }
 };
 
@@ -208,8 +208,8 @@ void refuseOthers(const Parser& p, const QString& mode,
             ok = ok || option->names().contains(name);
         }
         if (!ok) {
-            throw BadInputError{
-                QStringLiteral("--%1 não é uma opção de --%2").arg(name, mode), true};
+            throw BadInputError{QStringLiteral("--%1 não é uma opção de --%2").arg(name, mode),
+                                true};
         }
     }
 }
@@ -229,7 +229,8 @@ int situacaoOption(const Parser& p)
 {
     const QString situacao = single(p, p.situacao, false);
     const int index =
-        QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}.indexOf(situacao);
+        QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}.indexOf(
+            situacao);
     if (index < 0) {
         throw BadInputError{QStringLiteral("--situacao takes 0, 1 or 2, not '%1'").arg(situacao),
                             true};
@@ -273,9 +274,9 @@ Options parseArchive(const Parser& p)
         }
     }
     const QString reports = single(p, p.reports, false);
-    for (const QString& report : reports.isEmpty() ? QStringList{QStringLiteral("R08"),
-                                                                 QStringLiteral("R10")}
-                                                   : reports.split(u',')) {
+    for (const QString& report : reports.isEmpty()
+                                     ? QStringList{QStringLiteral("R08"), QStringLiteral("R10")}
+                                     : reports.split(u',')) {
         if (report != QLatin1String("R08") && report != QLatin1String("R10")) {
             throw BadInputError{
                 QStringLiteral("unknown report '%1' (this tool runs R08 and R10)").arg(report)};
@@ -349,8 +350,7 @@ Options parse(const QStringList& args)
     }
     // An option of the other report would be silently ignored: refused instead.
     const bool r08 = o.report == QLatin1String("R08");
-    for (const QCommandLineOption* option :
-         {&p.conformePara, &p.assinaturas, &p.situacao}) {
+    for (const QCommandLineOption* option : {&p.conformePara, &p.assinaturas, &p.situacao}) {
         const bool ofR08 = option != &p.situacao;
         if (p.parser.isSet(*option) && ofR08 != r08) {
             throw BadInputError{QStringLiteral("--%1 is an option of %2, not of %3")
@@ -490,9 +490,9 @@ void checkDistinctOutputs(const QList<std::pair<QString, QString>>& outputs)
     for (qsizetype i = 0; i < outputs.size(); ++i) {
         for (qsizetype j = i + 1; j < outputs.size(); ++j) {
             if (sameFile(outputs[i].second, outputs[j].second)) {
-                throw BadInputError{QStringLiteral("--%1 and --%2 name the same file %3")
-                                        .arg(outputs[i].first, outputs[j].first,
-                                             outputs[j].second)};
+                throw BadInputError{
+                    QStringLiteral("--%1 and --%2 name the same file %3")
+                        .arg(outputs[i].first, outputs[j].first, outputs[j].second)};
             }
         }
     }
@@ -540,8 +540,10 @@ int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& 
                  const Options& o, const Destination& destination,
                  const std::function<void()>& fillOwn)
 {
-    form.show(); // shows the form as the launcher would: today's date, the line list
-    QApplication::processEvents();
+    if (!form.isVisible()) {
+        form.show(); // shows the form as the launcher would: today's date, the line list
+        QApplication::processEvents();
+    }
     if (form.openFailure()) {
         return exitCodeFor(form.openFailure());
     }
@@ -607,8 +609,7 @@ int runSingle(const Options& o, session::DbConnection& connection, const Hooks& 
         std::unique_ptr<reportengine::PrintTarget> target;
         if (form.stampParameters) {
             auto stamped = std::make_unique<reportengine::StampedPdfTarget>(
-                pdf, conformance,
-                [&form, attach = o.attachRows] { return form.pdfStamp(attach); });
+                pdf, conformance, [&form, attach = o.attachRows] { return form.pdfStamp(attach); });
             if (conformance != reportengine::PdfConformance::None) {
                 stamped->setTitle(title);
             }
@@ -696,26 +697,45 @@ int exitCodeFor(const std::exception_ptr& failure)
     }
 }
 
-int runForm(const Options& o, session::DbConnection& connection, const Hooks& hooks,
-            const Destination& destination)
+ReportForms::ReportForms(session::DbConnection& connection, const Hooks& hooks)
+    : connection_(connection), hooks_(hooks)
+{
+}
+
+ReportForms::~ReportForms() = default;
+
+int ReportForms::run(const Options& o, const Destination& destination)
 {
     if (o.report == QLatin1String("R10")) {
-        r10::TF_RMapaRegistroPHV6 form(connection);
+        if (!r10_) {
+            r10_ = std::make_unique<r10::TF_RMapaRegistroPHV6>(connection_);
+        }
+        r10::TF_RMapaRegistroPHV6& form = *r10_;
         return fillAndPrint(form, form, o, destination, [&] {
             form.situacoes->button(o.situacao)->click();
-            if (hooks.r10) {
-                hooks.r10(form);
+            if (hooks_.r10) {
+                hooks_.r10(form);
             }
         });
     }
-    r08::TF_RMapeamentoCamaraResfriamentoV6 form(connection);
+    if (!r08_) {
+        r08_ = std::make_unique<r08::TF_RMapeamentoCamaraResfriamentoV6>(connection_);
+    }
+    r08::TF_RMapeamentoCamaraResfriamentoV6& form = *r08_;
     return fillAndPrint(form, form, o, destination, [&] {
         form.chkExibirConformePara->setChecked(o.conformePara);
         form.chkExibirAssinatura->setChecked(o.assinaturas);
-        if (hooks.r08) {
-            hooks.r08(form);
+        if (hooks_.r08) {
+            hooks_.r08(form);
         }
     });
+}
+
+int runForm(const Options& o, session::DbConnection& connection, const Hooks& hooks,
+            const Destination& destination)
+{
+    ReportForms forms(connection, hooks);
+    return forms.run(o, destination);
 }
 
 int run(const QStringList& arguments, const FormHook& beforePrint)

@@ -19,6 +19,16 @@ namespace forms
 class TCF_Print_Form7;
 }
 
+namespace r08
+{
+class TF_RMapeamentoCamaraResfriamentoV6;
+}
+
+namespace r10
+{
+class TF_RMapaRegistroPHV6;
+}
+
 namespace reportengine
 {
 class PrintTarget;
@@ -100,10 +110,29 @@ struct Destination {
     std::function<int(forms::TCF_Print_Form7&)> printed;
 };
 
-// Runs the report o names on connection: a new form of it, filled in as a user would fill it
-// (line, date, lists, the report's own options), "&Imprime" clicked. Returns the exit code: the
-// form's outcome (NoData, BadInput, a cancelled report) or destination.printed's. Throws
-// BadInputError for a line the form does not list.
+// The report forms of a session, each made and shown once and then run report after report,
+// as a user previews, changes the parameters and previews again.
+class ReportForms
+{
+public:
+    // connection and hooks must outlive the forms.
+    ReportForms(session::DbConnection& connection, const Hooks& hooks);
+    ~ReportForms();
+
+    // Runs the report o names: its form filled in as a user would fill it (line, date, lists,
+    // the report's own options), "&Imprime" clicked. Returns the exit code: the form's outcome
+    // (NoData, BadInput, a cancelled report) or destination.printed's. Throws BadInputError for
+    // a line the form does not list.
+    int run(const Options& o, const Destination& destination);
+
+private:
+    session::DbConnection& connection_;
+    const Hooks& hooks_;
+    std::unique_ptr<r08::TF_RMapeamentoCamaraResfriamentoV6> r08_;
+    std::unique_ptr<r10::TF_RMapaRegistroPHV6> r10_;
+};
+
+// One report on a form of its own (see ReportForms::run).
 int runForm(const Options& o, session::DbConnection& connection, const Hooks& hooks,
             const Destination& destination);
 

@@ -95,7 +95,8 @@ void compareHalves(const CsvTable& oldTable, const CsvTable& newTable, RowChange
         const QString key = before.keyOf(old);
         QList<int>& candidates = unmatched[key];
         if (candidates.isEmpty()) {
-            changes.halves << QStringLiteral("%1: removida (era: %2)").arg(key, values(before, old));
+            changes.halves
+                << QStringLiteral("%1: removida (era: %2)").arg(key, values(before, old));
             continue;
         }
         const int r = candidates.takeFirst();
@@ -108,7 +109,8 @@ void compareHalves(const CsvTable& oldTable, const CsvTable& newTable, RowChange
     for (int r = 0; r < newTable.rows.size(); ++r) {
         if (!matched.contains(r)) {
             changes.halves << QStringLiteral("%1: acrescentada (%2)")
-                                  .arg(after.keyOf(newTable.rows[r]), values(after, newTable.rows[r]));
+                                  .arg(after.keyOf(newTable.rows[r]),
+                                       values(after, newTable.rows[r]));
         }
     }
 }

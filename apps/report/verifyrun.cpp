@@ -48,8 +48,8 @@ reportengine::PdfStamp stampOf(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw BadInputError{QStringLiteral("Não foi possível ler %1: %2")
-                                .arg(fileShown(path), file.errorString())};
+        throw BadInputError{
+            QStringLiteral("Não foi possível ler %1: %2").arg(fileShown(path), file.errorString())};
     }
     const reportengine::StampReading reading = reportengine::readPdfStamp(file.readAll());
     if (reading.stamp) {
@@ -146,7 +146,8 @@ int report(const reportengine::PdfStamp& stamp, const QList<reportengine::DataTa
         print(QStringLiteral("  ") + line);
     }
     if (!changes.otherTables.isEmpty()) {
-        print(QStringLiteral("  também mudaram: ") + changes.otherTables.join(QStringLiteral(", ")));
+        print(QStringLiteral("  também mudaram: ") +
+              changes.otherTables.join(QStringLiteral(", ")));
     }
     if (changes.empty()) {
         print(QStringLiteral("  (as diferenças não aparecem nas linhas anexadas)"));

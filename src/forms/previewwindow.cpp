@@ -11,8 +11,8 @@
 #include "session/runningcode.h"
 
 #include "reportengine/pdftarget.h"
-#include "reportengine/stampedpdftarget.h"
 #include "reportengine/report.h"
+#include "reportengine/stampedpdftarget.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -731,10 +731,10 @@ void TCF_Preview7::B_SalvarPdfClick()
     if (path.isEmpty()) {
         return;
     }
-    const reportengine::PdfConformance conformance =
-        filter == 2   ? reportengine::PdfConformance::A3b
-        : filter == 1 ? reportengine::PdfConformance::A1b
-                      : reportengine::PdfConformance::None;
+    const reportengine::PdfConformance conformance = filter == 2 ? reportengine::PdfConformance::A3b
+                                                     : filter == 1
+                                                         ? reportengine::PdfConformance::A1b
+                                                         : reportengine::PdfConformance::None;
     std::unique_ptr<reportengine::PrintTarget> target;
     if (pdfStamp) {
         auto stamped = std::make_unique<reportengine::StampedPdfTarget>(

@@ -140,8 +140,8 @@ reportengine::PdfStamp TCF_Print_Form7::pdfStamp(bool attachRows) const
     const auto add = [&stamp](const char* name, const QString& value) {
         stamp.properties.append({QString::fromLatin1(name), value});
     };
-    add("written", stamp.written.toOffsetFromUtc(stamp.written.offsetFromUtc())
-                       .toString(Qt::ISODate));
+    add("written",
+        stamp.written.toOffsetFromUtc(stamp.written.offsetFromUtc()).toString(Qt::ISODate));
     add("halves", QString::number(tables.isEmpty() ? 0 : tables.constFirst().rows.size()));
     add("digestForm", QString::number(reportengine::kDigestForm));
     add("digest", QString::fromLatin1(reportengine::dataDigest(tables)));

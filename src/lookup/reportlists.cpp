@@ -48,8 +48,7 @@ QString ReportParameterControls::fileName(const QString& reportCode) const
              cxDateEditDataAbate->date().toString(QStringLiteral("dd-MM-yyyy")));
 }
 
-QList<QPair<QString, QString>> ReportParameterControls::commonStamp(
-    const QString& reportCode) const
+QList<QPair<QString, QString>> ReportParameterControls::commonStamp(const QString& reportCode) const
 {
     const auto listed = [](const forms::SelectionList* list) {
         QStringList values;

@@ -131,7 +131,8 @@ bool stampPdf(const QByteArray& bytes, const PdfStamp& stamp, PdfConformance con
         xmp.conformance = conformance;
         xmp.properties = stamp.properties;
         const QByteArray packet = xmpPacket(xmp);
-        QPDFObjectHandle metadata = pdf.newStream(std::string(packet.constData(), size_t(packet.size())));
+        QPDFObjectHandle metadata =
+            pdf.newStream(std::string(packet.constData(), size_t(packet.size())));
         metadata.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
         metadata.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
         pdf.getRoot().replaceKey("/Metadata", metadata);
@@ -142,6 +143,9 @@ bool stampPdf(const QByteArray& bytes, const PdfStamp& stamp, PdfConformance con
         writer.setOutputMemory();
         // PDF/A-1 forbids object and cross-reference streams; the metadata stays unfiltered.
         writer.setObjectStreamMode(qpdf_o_disable);
+        // The pages' streams go through as they are: decoding and compressing them again would
+        // cost as much as writing them did.
+        writer.setDecodeLevel(qpdf_dl_none);
         if (conformance == PdfConformance::A3b) {
             writer.setMinimumPDFVersion("1.7");
         }

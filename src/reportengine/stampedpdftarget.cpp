@@ -32,8 +32,9 @@ bool StampedPdfTarget::output(const Document& doc, QString* error)
     // interrupt removes with them.
     QTemporaryDir pagesFolder(QFileInfo(path_).absolutePath() + QStringLiteral("/.rastro-XXXXXX"));
     if (!pagesFolder.isValid()) {
-        return fail(error, QStringLiteral("Não foi possível gravar %1: %2")
-                               .arg(path_, pagesFolder.errorString()));
+        return fail(
+            error,
+            QStringLiteral("Não foi possível gravar %1: %2").arg(path_, pagesFolder.errorString()));
     }
     const platform::RemovedOnInterrupt pagesOnInterrupt(pagesFolder.path(),
                                                         platform::RemovedOnInterrupt::Folder);
@@ -50,21 +51,23 @@ bool StampedPdfTarget::output(const Document& doc, QString* error)
     }
     QFile written(pagesFile);
     if (!written.open(QIODevice::ReadOnly)) {
-        return fail(error, QStringLiteral("Não foi possível ler %1: %2")
-                               .arg(pagesFile, written.errorString()));
+        return fail(
+            error,
+            QStringLiteral("Não foi possível ler %1: %2").arg(pagesFile, written.errorString()));
     }
     const QByteArray unstamped = written.readAll();
     written.close();
     QByteArray stamped;
     QString reason;
     if (!stampPdf(unstamped, stamp_(), conformance_, &stamped, &reason)) {
-        return fail(error, QStringLiteral("Não foi possível gravar os metadados em %1: %2")
-                               .arg(path_, reason));
+        return fail(
+            error,
+            QStringLiteral("Não foi possível gravar os metadados em %1: %2").arg(path_, reason));
     }
     OutputFile file(path_);
     if (!file.open() || file.write(stamped) != stamped.size() || !file.commit()) {
-        return fail(error,
-                    QStringLiteral("Não foi possível gravar %1: %2").arg(path_, file.errorString()));
+        return fail(
+            error, QStringLiteral("Não foi possível gravar %1: %2").arg(path_, file.errorString()));
     }
     pages_ = doc.pageCount();
     sha256_ = QCryptographicHash::hash(stamped, QCryptographicHash::Sha256).toHex();

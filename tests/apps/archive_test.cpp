@@ -55,9 +55,12 @@ protected:
     // The archive of 15 to 17/12/2026 (the 15th has no data) into folder.
     QStringList args(const QString& folder) const
     {
-        return {"--settings", dir->filePath("settings.txt"), "--archive", folder,
-                "--from",     "15/12/2026",                  "--to",      "17/12/2026",
-                "--lines",    lines->join(','),              "--reports", "R08,R10"};
+        return {"--settings", dir->filePath("settings.txt"),
+                "--archive",  folder,
+                "--from",     "15/12/2026",
+                "--to",       "17/12/2026",
+                "--lines",    lines->join(','),
+                "--reports",  "R08,R10"};
     }
 
     int run(const QStringList& arguments, const reportrun::ArchiveHook& hook = {})
@@ -145,8 +148,8 @@ protected:
             const QString info = tool("pdfinfo", {"-custom", pdf});
             EXPECT_TRUE(info.contains(QRegularExpression("RastroDigest:\\s*" + row[9])));
             EXPECT_TRUE(info.contains(QRegularExpression("RastroHalves:\\s*" + row[6] + "\n")));
-            EXPECT_TRUE(tool("pdfinfo", {pdf}).contains(
-                QRegularExpression("Pages:\\s+" + row[5] + "\n")));
+            EXPECT_TRUE(
+                tool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+" + row[5] + "\n")));
             EXPECT_GT(row[6].toInt(), 0);
         }
         return tables->constFirst().rows;
@@ -177,18 +180,19 @@ TEST_F(ArchiveTest, EveryReportLineAndDayWithDataIsArchivedAndTheRestListed)
     }
     EXPECT_EQ(noData, 4);
     EXPECT_TRUE(out.contains("12 relatórios de 15/12/2026 a 17/12/2026"));
-    EXPECT_TRUE(out.contains("8 gravados, 0 já completos (pulados), 4 sem dados")) << out.toStdString();
+    EXPECT_TRUE(out.contains("8 gravados, 0 já completos (pulados), 4 sem dados"))
+        << out.toStdString();
     EXPECT_EQ(out.count('\n'), 1) << "one line of summary";
 
     // An archived file as an auditor's tools read it: the parameters and the digest in the
     // XMP, PDF/A-3b, every font embedded, the rows attached.
     const QString pdf = archive.filePath(expectedPdfs().constFirst());
     const QString meta = tool("pdfinfo", {"-meta", pdf});
-    for (const QString& part : {QStringLiteral("<rastro:report>R08</rastro:report>"),
-                                "<rastro:line>" + lines->constFirst() + "</rastro:line>",
-                                QStringLiteral("<rastro:date>2026-12-16</rastro:date>"),
-                                QStringLiteral("<rastro:digest>"),
-                                QStringLiteral("<pdfaid:part>3</pdfaid:part>")}) {
+    for (const QString& part :
+         {QStringLiteral("<rastro:report>R08</rastro:report>"),
+          "<rastro:line>" + lines->constFirst() + "</rastro:line>",
+          QStringLiteral("<rastro:date>2026-12-16</rastro:date>"),
+          QStringLiteral("<rastro:digest>"), QStringLiteral("<pdfaid:part>3</pdfaid:part>")}) {
         EXPECT_TRUE(meta.contains(part)) << part.toStdString() << "\n" << meta.toStdString();
     }
     const QStringList fonts = tool("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
@@ -197,12 +201,14 @@ TEST_F(ArchiveTest, EveryReportLineAndDayWithDataIsArchivedAndTheRestListed)
         const QStringList cols = font.split(' ', Qt::SkipEmptyParts);
         EXPECT_EQ(cols[cols.size() - 5], "yes") << font.toStdString();
     }
-    EXPECT_TRUE(tool("pdfdetach", {"-list", pdf}).contains(QRegularExpression("1 embedded files\n1: R08 - Linha .*\\.csv")));
+    EXPECT_TRUE(tool("pdfdetach", {"-list", pdf})
+                    .contains(QRegularExpression("1 embedded files\n1: R08 - Linha .*\\.csv")));
 
     // A second run finds every file complete and writes none again.
     const QMap<QString, QByteArray> before = sha256s(archive.path());
     ASSERT_EQ(run(args(archive.path())), reportrun::Written) << err.toStdString();
-    EXPECT_TRUE(out.contains("0 gravados, 8 já completos (pulados), 4 sem dados")) << out.toStdString();
+    EXPECT_TRUE(out.contains("0 gravados, 8 já completos (pulados), 4 sem dados"))
+        << out.toStdString();
     QMap<QString, QByteArray> after = sha256s(archive.path());
     EXPECT_EQ(after.take("manifesto.csv"), before.value("manifesto.csv"));
     QMap<QString, QByteArray> pdfsBefore = before;
@@ -239,7 +245,8 @@ TEST_F(ArchiveTest, AnArchiveStoppedAfterTheSecondFileLeavesNoPartialFileAndComp
     EXPECT_EQ(written, 2);
 
     ASSERT_EQ(run(args(archive.path())), reportrun::Written) << err.toStdString();
-    EXPECT_TRUE(out.contains("6 gravados, 2 já completos (pulados), 4 sem dados")) << out.toStdString();
+    EXPECT_TRUE(out.contains("6 gravados, 2 já completos (pulados), 4 sem dados"))
+        << out.toStdString();
     EXPECT_EQ(files(archive.path()), expectedPdfs() + QStringList{"manifesto.csv"});
     EXPECT_EQ(checkedManifest(archive.path()).size(), 12);
 }

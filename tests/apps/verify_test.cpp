@@ -54,7 +54,8 @@ protected:
     // carcasses as lot-sequence-side keys, each with its row.
     QMap<QString, QStringList> write(const QString& report, bool attach = true)
     {
-        QStringList a{"--settings", dir.filePath("settings.txt"), "--report", report,
+        QStringList a{"--settings", dir.filePath("settings.txt"),
+                      "--report",   report,
                       "--line",     line,
                       "--date",     day.toString("dd/MM/yyyy"),
                       "--pdf",      pdf(report),
@@ -153,18 +154,23 @@ TEST_F(VerifyTest, R10NamesTheChangedPhAndDestinationAndTheRemovedAndAddedHalf)
     testsupport::loadInto(
         erp,
         {"UPDATE VORLA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM SET VALOR_PH = 6.45 "
-         "WHERE ID_REGISTRO_ABATE = " + ph[0] + " AND BANDA = 1",
+         "WHERE ID_REGISTRO_ABATE = " +
+             ph[0] + " AND BANDA = 1",
          "DELETE FROM VORLA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM WHERE ID_REGISTRO_ABATE = " +
              removed[0] + " AND BANDA = 2",
          "UPDATE VORLA_PEC.REGISTRO_ABATE SET PROCEDENCIA_PH = (SELECT ID_DESTINO_ABATE FROM "
-         "VORLA_PEC.DESTINO_ABATE WHERE SIGLA = '" + newDestination + "') "
-         "WHERE ID_REGISTRO_ABATE = " + one[0],
+         "VORLA_PEC.DESTINO_ABATE WHERE SIGLA = '" +
+             newDestination +
+             "') "
+             "WHERE ID_REGISTRO_ABATE = " +
+             one[0],
          "INSERT INTO VORLA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM (ID_HISTORICO_ABERTURA_CAMARA_ITEM, "
          "ID_HISTORICO_ABERTURA_CAMARA, ID_REGISTRO_ABATE, BANDA, VALOR_PH, ID_DESTINO_ABATE) "
          "SELECT 900000, ID_HISTORICO_ABERTURA_CAMARA, ID_REGISTRO_ABATE, " +
              QString(oneSide == "A" ? "2" : "1") +
              ", 5.9, ID_DESTINO_ABATE FROM VORLA_PEC.HISTORICO_ABERTURA_CAMARA_ITEM "
-             "WHERE ID_REGISTRO_ABATE = " + one[0]});
+             "WHERE ID_REGISTRO_ABATE = " +
+             one[0]});
 
     EXPECT_EQ(verify(pdf("R10")), reportrun::DataChanged) << err.toStdString();
     EXPECT_TRUE(out.startsWith("Os dados mudaram desde o relatório de ")) << out.toStdString();
@@ -180,8 +186,8 @@ TEST_F(VerifyTest, R10NamesTheChangedPhAndDestinationAndTheRemovedAndAddedHalf)
     };
     EXPECT_TRUE(named(ph[1] + "-A", "pH " + oldPh + " -> 6,45")) << out.toStdString();
     EXPECT_TRUE(named(removed[1] + "-B", "removida (era: ")) << out.toStdString();
-    EXPECT_TRUE(named(one[1] + '-' + oneSide,
-                      "Habilitação " + oldDestination + " -> " + newDestination))
+    EXPECT_TRUE(
+        named(one[1] + '-' + oneSide, "Habilitação " + oldDestination + " -> " + newDestination))
         << out.toStdString();
     EXPECT_TRUE(named(one[1] + '-' + otherSide, "acrescentada (")) << out.toStdString();
     EXPECT_TRUE(named(one[1] + '-' + otherSide, "pH 5,9")) << out.toStdString();
@@ -193,8 +199,7 @@ TEST_F(VerifyTest, R08NamesTheChangedDestinationAndReasonAndTheRemovedAndAddedHa
     // Side B is a half of its own where the company disqualifies by side; an animal not yet
     // typified is on no list.
     QStringList both, untyped;
-    for (const QString& a :
-         animals(", R.ID_TIPIFICACAO IS NULL AND R.ID_TIPIFICACAO_B IS NULL")) {
+    for (const QString& a : animals(", R.ID_TIPIFICACAO IS NULL AND R.ID_TIPIFICACAO_B IS NULL")) {
         const QStringList c = a.split('|');
         const bool sideA = printed.contains(c[1] + "-A"), sideB = printed.contains(c[1] + "-B");
         if (sideA && sideB && printed[c[1] + "-A"][7].isEmpty()) {
@@ -213,8 +218,11 @@ TEST_F(VerifyTest, R08NamesTheChangedDestinationAndReasonAndTheRemovedAndAddedHa
     testsupport::loadInto(
         erp,
         {"UPDATE VORLA_PEC.REGISTRO_ABATE SET PROCEDENCIA_CAMARA = (SELECT ID_DESTINO_ABATE FROM "
-         "VORLA_PEC.DESTINO_ABATE WHERE SIGLA = '" + newDestination + "') "
-         "WHERE ID_REGISTRO_ABATE = " + moved[0],
+         "VORLA_PEC.DESTINO_ABATE WHERE SIGLA = '" +
+             newDestination +
+             "') "
+             "WHERE ID_REGISTRO_ABATE = " +
+             moved[0],
          "INSERT INTO VORLA_PEC.HISTORICO_ANOMALIA (ID_HISTORICO_ANOMALIA, ID_REGISTRO_ABATE, "
          "PONTO_CONTROLE, RESULTADO_CLASSIFICACAO, BANDA, CODIGO_MOTIVO) VALUES (900000, " +
              reason[0] + ", 'CAM', 'NR', 'A', " + code + ")",
@@ -222,8 +230,11 @@ TEST_F(VerifyTest, R08NamesTheChangedDestinationAndReasonAndTheRemovedAndAddedHa
              removed[0],
          // Typified on side A only: one half more.
          "UPDATE VORLA_PEC.REGISTRO_ABATE SET ID_TIPIFICACAO = (SELECT ID_TIPIFICACAO FROM "
-         "VORLA_PEC.REGISTRO_ABATE WHERE ID_REGISTRO_ABATE = " + removed[0] + ") "
-         "WHERE ID_REGISTRO_ABATE = " + added[0]});
+         "VORLA_PEC.REGISTRO_ABATE WHERE ID_REGISTRO_ABATE = " +
+             removed[0] +
+             ") "
+             "WHERE ID_REGISTRO_ABATE = " +
+             added[0]});
 
     EXPECT_EQ(verify(pdf("R08")), reportrun::DataChanged) << err.toStdString();
     const QStringList changes = changedHalves();
@@ -299,14 +310,17 @@ TEST_F(VerifyTest, APdfItCannotCheckIsNamedAndEndsWithExitTwo)
     const QString settings = dir.filePath("settings.txt");
     const Case cases[] = {
         {"damaged", {"--settings", settings, "--verify", cut.fileName()}, "danificado"},
-        {"not rastro's", {"--settings", settings, "--verify", dir.filePath("other.pdf")},
+        {"not rastro's",
+         {"--settings", settings, "--verify", dir.filePath("other.pdf")},
          "não traz os metadados do rastro"},
         {"another database",
          {"--settings", dir.filePath("elsewhere.txt"), "--verify", pdf("R08")},
          "outro banco de dados"},
-        {"missing", {"--settings", settings, "--verify", dir.filePath("none.pdf")},
+        {"missing",
+         {"--settings", settings, "--verify", dir.filePath("none.pdf")},
          "Não foi possível ler"},
-        {"with a report's option", {"--settings", settings, "--verify", pdf("R08"), "--line", "1"},
+        {"with a report's option",
+         {"--settings", settings, "--verify", pdf("R08"), "--line", "1"},
          "não é uma opção de --verify"}};
     for (const Case& c : cases) {
         EXPECT_EQ(run(c.args), reportrun::BadInput) << c.name;
@@ -328,9 +342,8 @@ TEST(ReportDigest, IsTheSameUnderAnyLocaleAndTimeZone)
         const char* locale;
         const char* zone;
     };
-    const Environment environments[] = {{"C", "UTC"},
-                                        {"pt_BR.UTF-8", "America/Sao_Paulo"},
-                                        {"en_US.UTF-8", "Asia/Tokyo"}};
+    const Environment environments[] = {
+        {"C", "UTC"}, {"pt_BR.UTF-8", "America/Sao_Paulo"}, {"en_US.UTF-8", "Asia/Tokyo"}};
     for (const char* report : {"R08", "R10"}) {
         QStringList digests;
         for (const Environment& e : environments) {

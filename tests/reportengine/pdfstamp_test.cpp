@@ -101,11 +101,12 @@ TEST(DataDigest, EachChangeOfAValueChangesTheDigest)
         int column;
         QVariant value;
     };
-    const Change changes[] = {{"a pH in its second decimal", 3, 5.81},
-                              {"a number for a null", 0, 0},
-                              {"one character of a text", 9, QStringLiteral("Câmara de Resfriamento 02")},
-                              {"a day", 6, QDate(2026, 12, 16)},
-                              {"a minute", 7, QDateTime(QDate(2026, 12, 18), QTime(5, 5), Qt::UTC)}};
+    const Change changes[] = {
+        {"a pH in its second decimal", 3, 5.81},
+        {"a number for a null", 0, 0},
+        {"one character of a text", 9, QStringLiteral("Câmara de Resfriamento 02")},
+        {"a day", 6, QDate(2026, 12, 16)},
+        {"a minute", 7, QDateTime(QDate(2026, 12, 18), QTime(5, 5), Qt::UTC)}};
     for (const Change& c : changes) {
         DataTable t = valueTable();
         t.rows[0][c.column] = c.value;
@@ -136,7 +137,8 @@ TEST(CsvReader, ReadsBackWhatTheCsvWriterWrote)
     EXPECT_EQ(tables->at(0).name, QString());
     EXPECT_EQ(tables->at(0).captions, first.captions);
     ASSERT_EQ(tables->at(0).rows.size(), 2);
-    EXPECT_EQ(tables->at(0).rows[0], (QStringList{"1 - Câmara; \"A\"", "5,8", "0105", "duas\nlinhas"}));
+    EXPECT_EQ(tables->at(0).rows[0],
+              (QStringList{"1 - Câmara; \"A\"", "5,8", "0105", "duas\nlinhas"}));
     EXPECT_EQ(tables->at(0).rows[1], (QStringList{"", "6", "'=2+2", "'-x"}));
     EXPECT_EQ(csvCellText(tables->at(0).rows[1][2]), "=2+2");
     EXPECT_EQ(tables->at(1).name, "Resumo");
@@ -218,8 +220,8 @@ TEST(PdfStamp, TheArchiveCopyCarriesItsParametersAndRowsAsPopplerReadsThem)
     EXPECT_TRUE(meta.contains("<pdfaSchema:prefix>rastro</pdfaSchema:prefix>"));
     EXPECT_TRUE(meta.contains("<xmp:CreateDate>2026-12-17T10:30:00-03:00</xmp:CreateDate>"));
     const QString info = poppler("pdfinfo", {"-custom", pdf});
-    EXPECT_TRUE(info.contains(QRegularExpression("RastroDigest:\\s*" +
-                                                 QString::fromLatin1(dataDigest({valueTable()})))))
+    EXPECT_TRUE(info.contains(
+        QRegularExpression("RastroDigest:\\s*" + QString::fromLatin1(dataDigest({valueTable()})))))
         << info.toStdString();
     const QString plainInfo = poppler("pdfinfo", {pdf});
     EXPECT_TRUE(plainInfo.contains(QRegularExpression("PDF version:\\s+1\\.7")));
@@ -280,14 +282,16 @@ TEST(PdfStamp, ADamagedForeignOrAlteredFileIsToldApart)
         QByteArray bytes;
         StampReadError error;
     };
-    const Case cases[] = {{"cut in half", good.left(good.size() / 2), StampReadError::Damaged},
-                          {"no PDF at all", QByteArray("Dados conferem\n"), StampReadError::Damaged},
-                          {"a PDF of someone else's", readAll(plain), StampReadError::NoStamp},
-                          {"metadata altered", altered, StampReadError::Inconsistent}};
+    const Case cases[] = {
+        {"cut in half", good.left(good.size() / 2), StampReadError::Damaged},
+        {"no PDF at all", QByteArray("Dados conferem\n"), StampReadError::Damaged},
+        {"a PDF of someone else's", readAll(plain), StampReadError::NoStamp},
+        {"metadata altered", altered, StampReadError::Inconsistent}};
     for (const Case& c : cases) {
         const StampReading reading = readPdfStamp(c.bytes);
         EXPECT_FALSE(reading.stamp) << c.name;
-        EXPECT_EQ(int(reading.error), int(c.error)) << c.name << ": " << reading.detail.toStdString();
+        EXPECT_EQ(int(reading.error), int(c.error))
+            << c.name << ": " << reading.detail.toStdString();
     }
 }
 
