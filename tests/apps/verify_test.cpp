@@ -114,6 +114,17 @@ protected:
                      " 00:00:00' ORDER BY L.SEQUENCIA, R.SEQUENCIA_ABATE");
     }
 
+    // Whether the change printed for the half key says what.
+    bool named(const QString& key, const QString& what) const
+    {
+        for (const QString& c : changedHalves()) {
+            if (c.startsWith(key + ": ")) {
+                return c.contains(what);
+            }
+        }
+        return false;
+    }
+
     QString scalar(const QString& sql) const { return testsupport::sqliteLines(erp, sql).value(0); }
 
     QTemporaryDir dir;
@@ -176,14 +187,6 @@ TEST_F(VerifyTest, R10NamesTheChangedPhAndDestinationAndTheRemovedAndAddedHalf)
     EXPECT_TRUE(out.startsWith("Os dados mudaram desde o relatório de ")) << out.toStdString();
     const QStringList changes = changedHalves();
     ASSERT_EQ(changes.size(), 4) << out.toStdString();
-    const auto named = [&](const QString& key, const QString& what) {
-        for (const QString& c : changes) {
-            if (c.startsWith(key + ": ")) {
-                return c.contains(what);
-            }
-        }
-        return false;
-    };
     EXPECT_TRUE(named(ph[1] + "-A", "pH " + oldPh + " -> 6,45")) << out.toStdString();
     EXPECT_TRUE(named(removed[1] + "-B", "removida (era: ")) << out.toStdString();
     EXPECT_TRUE(
@@ -239,14 +242,6 @@ TEST_F(VerifyTest, R08NamesTheChangedDestinationAndReasonAndTheRemovedAndAddedHa
     EXPECT_EQ(verify(pdf("R08")), reportrun::DataChanged) << err.toStdString();
     const QStringList changes = changedHalves();
     ASSERT_EQ(changes.size(), 4) << out.toStdString();
-    const auto named = [&](const QString& key, const QString& what) {
-        for (const QString& c : changes) {
-            if (c.startsWith(key + ": ")) {
-                return c.contains(what);
-            }
-        }
-        return false;
-    };
     EXPECT_TRUE(named(moved[1] + "-A", "Habilitação " + oldDestination + " -> " + newDestination))
         << out.toStdString();
     EXPECT_TRUE(named(reason[1] + "-A", "Motivo Desclassificação (vazio) -> " + code))

@@ -194,6 +194,20 @@ QByteArray readAll(const QString& path)
     return f.readAll();
 }
 
+// The three pages written to pdf with sampleStamp; empty (the test failed) when they could not.
+QString writeStamped(const QString& pdf, PdfConformance conformance, bool attach)
+{
+    ThreePages pages;
+    const Document doc = enginetest::generate(pages.report);
+    StampedPdfTarget target(pdf, conformance, [attach] { return sampleStamp(attach); });
+    QString error;
+    if (!target.output(doc, &error)) {
+        ADD_FAILURE() << error.toStdString();
+        return QString();
+    }
+    return pdf;
+}
+
 TEST(PdfStamp, TheArchiveCopyCarriesItsParametersAndRowsAsPopplerReadsThem)
 {
     ThreePages pages;
@@ -241,13 +255,9 @@ TEST(PdfStamp, TheArchiveCopyCarriesItsParametersAndRowsAsPopplerReadsThem)
 
 TEST(PdfStamp, WithoutAttachmentsTheArchiveCopyStaysPdfA1b)
 {
-    ThreePages pages;
-    const Document doc = enginetest::generate(pages.report);
     QTemporaryDir dir;
-    const QString pdf = dir.filePath("r08.pdf");
-    StampedPdfTarget target(pdf, PdfConformance::A1b, [] { return sampleStamp(false); });
-    QString error;
-    ASSERT_TRUE(target.output(doc, &error)) << error.toStdString();
+    const QString pdf = writeStamped(dir.filePath("r08.pdf"), PdfConformance::A1b, false);
+    ASSERT_FALSE(pdf.isEmpty());
     EXPECT_TRUE(poppler("pdfinfo", {"-meta", pdf}).contains("<pdfaid:part>1</pdfaid:part>"));
     EXPECT_TRUE(poppler("pdfinfo", {pdf}).contains(QRegularExpression("PDF version:\\s+1\\.4")));
     EXPECT_TRUE(poppler("pdfdetach", {"-list", pdf}).contains("0 embedded files"));
@@ -262,10 +272,8 @@ TEST(PdfStamp, ADamagedForeignOrAlteredFileIsToldApart)
     ThreePages pages;
     const Document doc = enginetest::generate(pages.report);
     QTemporaryDir dir;
-    const QString stamped = dir.filePath("stamped.pdf");
-    StampedPdfTarget target(stamped, PdfConformance::A3b, [] { return sampleStamp(true); });
-    QString error;
-    ASSERT_TRUE(target.output(doc, &error)) << error.toStdString();
+    const QString stamped = writeStamped(dir.filePath("stamped.pdf"), PdfConformance::A3b, true);
+    ASSERT_FALSE(stamped.isEmpty());
     const QByteArray good = readAll(stamped);
     ASSERT_TRUE(readPdfStamp(good).stamp);
 
