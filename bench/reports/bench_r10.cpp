@@ -214,6 +214,17 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // bench-r10 --floors DIR LINE DD/MM/YYYY: the query and PDF floors of one run, for the
+    // archive's benchmark.
+    if (argc == 5 && qstrcmp(argv[1], "--floors") == 0) {
+        const bench::BusyDay day(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
+                                 QDate::fromString(QString::fromLatin1(argv[4]), "dd/MM/yyyy"));
+        StatementCount count;
+        const bench::Laps floor = bench::Laps::best([&] { return floorRun(day, count); });
+        const bench::PdfFloor pdfFloor = phases(day, day.path("floors.pdf"));
+        bench::printFloors(floor, pdfFloor);
+        return 0;
+    }
     const bench::BusyDay day;
     const QString pdf = day.path("R10.pdf");
     const QStringList args = day.reportArguments("R10", pdf);

@@ -159,6 +159,12 @@ long peakMb()
     return u.ru_maxrss / 1024;
 }
 
+void printFloors(const Laps& floor, const PdfFloor& pdf)
+{
+    std::printf("floors: query %.2f cpu %.2f, pdf %.2f cpu %.2f\n", floor.totalMs(), floor.cpuMs(),
+                pdf.ms, pdf.cpuMs);
+}
+
 void printFigures(const QString& report, const BusyDay& day, const EndToEnd& run, const Laps& floor,
                   const PdfFloor& pdf, double floorGoal, double bothGoal)
 {

@@ -113,6 +113,10 @@ struct PdfFloor {
 // the finished pages are written to pdf. Prints both and returns the PDF floor.
 PdfFloor phases(const std::function<void(reportengine::Document&)>& generate, const QString& pdf);
 
+// Prints the two floors of one run on a line of its own, for another benchmark to read:
+// "floors: query MS cpu MS, pdf MS cpu MS".
+void printFloors(const Laps& floor, const PdfFloor& pdf);
+
 // Prints the end-to-end figures, the query floor split by statement and the two ratios, each
 // against its goal (none when not above 0).
 void printFigures(const QString& report, const BusyDay& day, const EndToEnd& run, const Laps& floor,
