@@ -2,6 +2,7 @@
 
 #include "erproutines.h"
 #include "oraclebuiltins.h"
+#include "platform/filesystem.h"
 #include "printable.h"
 #include "sessionstate_p.h"
 #include "sqltranslator.h"
@@ -17,11 +18,6 @@
 #include <QVariant>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include <utility>
 
@@ -113,40 +109,37 @@ QString fileUri(const QString& path)
 // behind a folder we may not search are different faults and are told apart.
 QString pathProblem(const QString& path, bool folder)
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st;
-    if (::stat(native.constData(), &st) != 0) {
-        const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) {
-            return (folder ? QStringLiteral("embedded database folder not found: %1")
-                           : QStringLiteral("embedded database file not found: %1"))
+    const platform::PathStatus status = platform::pathStatus(path);
+    const QString what = folder ? QStringLiteral("folder") : QStringLiteral("file");
+    switch (status.kind) {
+    case platform::PathStatus::Missing:
+        return QStringLiteral("embedded database %1 not found: %2").arg(what, printable(path));
+    case platform::PathStatus::Unreadable:
+        return QStringLiteral("The database %1 %2 is unreadable: %3.")
+            .arg(what, printable(path), status.reason);
+    case platform::PathStatus::Folder:
+        if (!folder) {
+            return QStringLiteral("embedded database file not found: %1 is not a file")
                 .arg(printable(path));
         }
-        return QStringLiteral("The database %1 %2 is unreadable: %3.")
-            .arg(folder ? QStringLiteral("folder") : QStringLiteral("file"), printable(path),
-                 QString::fromLocal8Bit(std::strerror(err)));
-    }
-    if (folder) {
-        if (!S_ISDIR(st.st_mode)) {
+        break;
+    case platform::PathStatus::File:
+    case platform::PathStatus::Other:
+        if (folder) {
             return QStringLiteral("embedded database folder not found: %1").arg(printable(path));
         }
-        if (::access(native.constData(), R_OK | X_OK) != 0) {
-            const int err = errno;
-            return QStringLiteral("The database folder %1 is unreadable: %2.")
-                .arg(printable(path), QString::fromLocal8Bit(std::strerror(err)));
+        if (status.kind == platform::PathStatus::Other) {
+            return QStringLiteral("embedded database file not found: %1 is not a file")
+                .arg(printable(path));
         }
-        return {};
+        break;
     }
-    if (!S_ISREG(st.st_mode)) {
-        return QStringLiteral("embedded database file not found: %1 is not a file")
-            .arg(printable(path));
+    QString reason;
+    if (!platform::canRead(path, folder, &reason)) {
+        return QStringLiteral("The database %1 %2 is unreadable: %3.")
+            .arg(what, printable(path), reason);
     }
-    if (::access(native.constData(), R_OK) != 0) {
-        const int err = errno;
-        return QStringLiteral("The database file %1 is unreadable: %2.")
-            .arg(printable(path), QString::fromLocal8Bit(std::strerror(err)));
-    }
-    if (st.st_size == 0) {
+    if (!folder && status.size == 0) {
         return QStringLiteral("The database file %1 is damaged: it is empty (0 bytes).")
             .arg(printable(path));
     }

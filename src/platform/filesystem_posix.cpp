@@ -72,6 +72,31 @@ bool makeFolder(const QString& path, QString* error)
     return ::mkdir(QFile::encodeName(path).constData(), 0777) == 0 || fail(error);
 }
 
+PathStatus pathStatus(const QString& path)
+{
+    PathStatus status;
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            status.kind = PathStatus::Unreadable;
+            fail(&status.reason);
+        }
+        return status;
+    }
+    status.kind = S_ISDIR(st.st_mode)   ? PathStatus::Folder
+                  : S_ISREG(st.st_mode) ? PathStatus::File
+                                        : PathStatus::Other;
+    status.size = qint64(st.st_size);
+    return status;
+}
+
+bool canRead(const QString& path, bool folder, QString* reason)
+{
+    return ::access(QFile::encodeName(path).constData(), folder ? R_OK | X_OK : R_OK) == 0 ||
+           fail(reason);
+}
+
 bool sameExistingFile(const QString& a, const QString& b)
 {
     struct stat sa {

@@ -78,6 +78,40 @@ bool makeFolder(const QString& path, QString* error)
     return CreateDirectoryW(native(path).c_str(), nullptr) || fail(error);
 }
 
+PathStatus pathStatus(const QString& path)
+{
+    PathStatus status;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(native(path).c_str(), GetFileExInfoStandard, &data)) {
+        const DWORD code = GetLastError();
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND &&
+            code != ERROR_INVALID_NAME && code != ERROR_BAD_NETPATH) {
+            status.kind = PathStatus::Unreadable;
+            SetLastError(code);
+            fail(&status.reason);
+        }
+        return status;
+    }
+    const bool isFolder = data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+    const bool isDevice = data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE;
+    status.kind = isFolder ? PathStatus::Folder : isDevice ? PathStatus::Other : PathStatus::File;
+    status.size = (qint64(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return status;
+}
+
+// Opening it, as the database will, is the one check Windows' access rules answer truly.
+bool canRead(const QString& path, bool folder, QString* reason)
+{
+    const HANDLE h = CreateFileW(native(path).c_str(), folder ? FILE_LIST_DIRECTORY : GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, folder ? FILE_FLAG_BACKUP_SEMANTICS : 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        return fail(reason);
+    }
+    CloseHandle(h);
+    return true;
+}
+
 bool sameExistingFile(const QString& a, const QString& b)
 {
     BY_HANDLE_FILE_INFORMATION ia{}, ib{};
