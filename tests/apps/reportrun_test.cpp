@@ -256,12 +256,12 @@ TEST_F(ReportRunTest, DataFilesAreTheRowsPrintedWhateverTheDatabaseDoesAfter)
 TEST(ReportRunSignals, AnInterruptDuringTheWorkbookLeavesNoFile)
 {
     QTemporaryDir dir;
-    erpdb::DemoOptions options;
+    demodata::DemoOptions options;
     options.date = QDate(2026, 12, 15);
     options.animals = 8000; // a workbook that takes a while to write
     options.rolePassword = QString::fromLatin1(testdemo::kRolePassword);
     const QString erp = dir.filePath("erp");
-    const erpdb::DemoResult demo = erpdb::generateDemoDatabase(erp, options);
+    const demodata::DemoResult demo = demodata::generateDemoDatabase(erp, options);
     QFile settings(dir.filePath("settings.txt"));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write(testdemo::settings(erp));
@@ -308,13 +308,13 @@ TEST(ReportRunTimeZones, DaysTheLocalZoneSkipsPartOrAllOfPrintAsUnderUtc)
                           Case{"Pacific/Kiritimati", QDate(1994, 12, 31)}}) {
         SCOPED_TRACE(c.zone);
         QTemporaryDir dir;
-        erpdb::DemoOptions options;
+        demodata::DemoOptions options;
         options.date = c.day;
-        options.animals = erpdb::DemoOptions::minAnimals;
-        options.chambers = erpdb::DemoOptions::minChambers;
+        options.animals = demodata::DemoOptions::minAnimals;
+        options.chambers = demodata::DemoOptions::minChambers;
         options.rolePassword = QString::fromLatin1(testdemo::kRolePassword);
         const QString erp = dir.filePath("erp");
-        const erpdb::DemoResult demo = erpdb::generateDemoDatabase(erp, options);
+        const demodata::DemoResult demo = demodata::generateDemoDatabase(erp, options);
         // An opening at half past midnight, a time São Paulo's clocks skipped that day.
         const QString midnight = c.day.toString("yyyy-MM-dd") + " 00:30:00";
         testsupport::loadInto(erp, {"UPDATE VORLA_PEC.HISTORICO_ABERTURA_CAMARA SET "

@@ -91,7 +91,7 @@ protected:
     }
 
     static QTemporaryDir* dir;
-    const erpdb::DemoResult& demo = testdemo::plantDay().result;
+    const demodata::DemoResult& demo = testdemo::plantDay().result;
     QString out, err;
 };
 

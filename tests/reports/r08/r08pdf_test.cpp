@@ -85,7 +85,7 @@ protected:
     QString all() const { return pages.join(u'\n'); }
 
     static QTemporaryDir* dir;
-    const erpdb::DemoResult& demo = testdemo::plantDay().result;
+    const demodata::DemoResult& demo = testdemo::plantDay().result;
     QString pdf;
     QStringList pages;
     int runs = 0;

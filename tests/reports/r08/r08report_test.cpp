@@ -28,7 +28,7 @@ namespace
 
 TEST(R08Report, TheChamberListOfTwoMainRowsPrintsOnceAndTheLogoLoadsOnce)
 {
-    const erpdb::DemoResult& demo = testdemo::plantDay().result;
+    const demodata::DemoResult& demo = testdemo::plantDay().result;
     session::SessionScope scope;
     session::TGlobal_Library& library = scope.module();
     library.Connect(session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
@@ -101,7 +101,7 @@ TEST(R08Report, TheChamberListOfTwoMainRowsPrintsOnceAndTheLogoLoadsOnce)
 // The chamber heading's texts in their fonts, and the page footer's rule along the footer's top.
 TEST(R08Report, HeadingFontsAndTheFooterRule)
 {
-    const erpdb::DemoResult& demo = testdemo::plantDay().result;
+    const demodata::DemoResult& demo = testdemo::plantDay().result;
     session::SessionScope scope;
     session::TGlobal_Library& library = scope.module();
     library.Connect(session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
@@ -196,11 +196,11 @@ protected:
     {
         dir = new QTemporaryDir;
         folder = new QString(dir->filePath("erp"));
-        erpdb::DemoOptions options;
+        demodata::DemoOptions options;
         options.date = QDate(2026, 12, 15);
         options.days = 2;
         options.rolePassword = QString::fromLatin1(testdemo::kRolePassword);
-        erpdb::generateDemoDatabase(*folder, options);
+        demodata::generateDemoDatabase(*folder, options);
         // Codes are company * 100 + number: 101 and 201 are both chamber 1.
         const QString line = "SELECT ID_ORDEM_COMPRA_GADO FROM VORLA_PEC.ORDEM_COMPRA_GADO "
                              "WHERE ID_LINHA_PRODUCAO = 1";

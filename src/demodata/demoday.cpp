@@ -2,12 +2,12 @@
 // anomalies and the destinations each half conforms to. The first animals of every line-day,
 // and two small lots and a few chambers of the demo line, carry the special cases the
 // reports must handle; the rest is drawn at random.
-#include "erpdb/demowriter_p.h"
+#include "demodata/demowriter_p.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace erpdb::detail
+namespace demodata::detail
 {
 
 namespace
@@ -158,7 +158,7 @@ void plantedAnomalies(int position, QVector<Anomaly>& out)
     case 3:
         out.push_back({"DIF", "NE", kSideB, 4});
         break; // order 5
-    case 4: // order 7: does not disqualify; side B: two reasons at the pH point
+    case 4:    // order 7: does not disqualify; side B: two reasons at the pH point
         out.push_back({"CAM", "NR", kSideA, 2});
         out.push_back({"PH", "NE", kSideB, 9});
         out.push_back({"PH", "NE", kSideB, 16});
@@ -717,4 +717,4 @@ void DemoWriter::LineDay::writeAnimal(const Lot& lot, int pos, const Carcass& c,
     }
 }
 
-} // namespace erpdb::detail
+} // namespace demodata::detail
