@@ -104,8 +104,12 @@ void R10Data::insereLegendas(const QString& sigla, const QVariant& anomalias)
     for (const QString& item : session::splitDelimitedText(anomalias.toString())) {
         try {
             InsereClausulaQuantidade(number(Key::LegendReasons), item, 1);
-        } catch (const session::DatabaseError&) {
-            // a reason the table refuses is left out of the summary; the run goes on
+        } catch (const session::DatabaseError& e) {
+            // A reason the table refuses is left out of the summary and the run goes on; a
+            // database that fails stops it, as at every other statement.
+            if (!e.refusedRow()) {
+                throw;
+            }
         }
     }
 }
