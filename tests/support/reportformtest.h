@@ -4,13 +4,13 @@
 
 #include "demodb.h"
 
-#include "forms/messages.h"
 #include "lookup/sharedsearchdialogs.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
 #include "session/sessionscope.h"
 #include "session/settingstext.h"
 #include "session/sqlstatement.h"
+#include "support/messagerecorder.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -73,5 +73,5 @@ protected:
     session::SessionScope scope{lookup::sharedSearchDialogs()};
     session::TGlobal_Library& library = scope.module();
     std::unique_ptr<Form> form;
-    forms::MessageRecorder messages;
+    testsupport::MessageRecorder messages;
 };

@@ -5,7 +5,6 @@
 #include "support/waitfor.h"
 
 #include "forms/dateedit.h"
-#include "forms/messages.h"
 #include "forms/previewwindow.h"
 #include "forms/selectionlist.h"
 #include "lookup/datasetgridmodel.h"
@@ -17,6 +16,7 @@
 #include "session/sessionscope.h"
 #include "session/settingstext.h"
 #include "session/sqlstatement.h"
+#include "support/messagerecorder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +34,7 @@ namespace
 {
 
 using r08::TF_RMapeamentoCamaraResfriamentoV6;
-using Kind = forms::MessageRecorder::Kind;
+using Kind = testsupport::MessageRecorder::Kind;
 
 using R08Form = ReportFormTest<TF_RMapeamentoCamaraResfriamentoV6>;
 

@@ -5,7 +5,6 @@
 #include "support/waitfor.h"
 
 #include "forms/dateedit.h"
-#include "forms/messages.h"
 #include "forms/previewwindow.h"
 #include "forms/selectionlist.h"
 #include "lookup/pesquisaglobal7report.h"
@@ -14,6 +13,7 @@
 #include "session/globallibrary.h"
 #include "session/settingstext.h"
 #include "session/sqlstatement.h"
+#include "support/messagerecorder.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -36,7 +36,7 @@ namespace
 {
 
 using r10::TF_RMapaRegistroPHV6;
-using Kind = forms::MessageRecorder::Kind;
+using Kind = testsupport::MessageRecorder::Kind;
 
 class R10Form : public ReportFormTest<TF_RMapaRegistroPHV6>
 {
