@@ -8,7 +8,7 @@
 #include "forms/previewwindow.h"
 #include "forms/printertarget.h"
 #include "r08expected.h"
-#include "reports/r08/rmapeamentocamararesfriamentov6.h"
+#include "reports/r08/r08form.h"
 #include "support/testsupport.h"
 #include "support/waitfor.h"
 

@@ -1,5 +1,5 @@
 // The R08 parameter form driven with real key and mouse events on the demo database.
-#include "reports/r08/rmapeamentocamararesfriamentov6.h"
+#include "reports/r08/r08form.h"
 
 #include "reportformtest.h"
 #include "support/waitfor.h"
@@ -8,7 +8,7 @@
 #include "forms/previewwindow.h"
 #include "forms/selectionlist.h"
 #include "lookup/datasetgridmodel.h"
-#include "lookup/pesquisaglobal7report.h"
+#include "lookup/reportsearch.h"
 #include "lookup/sharedsearchdialogs.h"
 #include "reportengine/pdftarget.h"
 #include "session/dbconnection.h"

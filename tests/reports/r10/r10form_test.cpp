@@ -1,5 +1,5 @@
 // The R10 parameter form driven with real key and mouse events on the demo database.
-#include "reports/r10/rmaparegistrophv6.h"
+#include "reports/r10/r10form.h"
 
 #include "reportformtest.h"
 #include "support/waitfor.h"
@@ -7,7 +7,7 @@
 #include "forms/dateedit.h"
 #include "forms/previewwindow.h"
 #include "forms/selectionlist.h"
-#include "lookup/pesquisaglobal7report.h"
+#include "lookup/reportsearch.h"
 #include "reportengine/pdftarget.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"

@@ -1,7 +1,7 @@
 // The global search dialog on the embedded demo database, driven with real keys and clicks.
 #include "lookupdemo.h"
 
-#include "lookup/pesquisaglobal7.h"
+#include "lookup/globalsearch.h"
 #include "session/dataset.h"
 #include "session/error.h"
 #include "session/globallibrary.h"

@@ -3,7 +3,7 @@
 #include "lookupdemo.h"
 
 #include "lookup/datasetgridmodel.h"
-#include "lookup/pesquisaglobal7report.h"
+#include "lookup/reportsearch.h"
 #include "session/dataset.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
