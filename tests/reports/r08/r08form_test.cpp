@@ -227,8 +227,14 @@ TEST_F(R08Form, LotAndChamberSearchesBindTheCompanyAndDateInsteadOfWritingThem)
 TEST_F(R08Form, CancelledSearchChangesNothing)
 {
     form->edtCamara()->setPlainText("101");
-    whenModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    bool opened = false;
+    whenModal([&](QWidget* modal) {
+        opened = qobject_cast<lookup::TF_PesquisaGlobal7Report*>(modal) != nullptr;
+        static_cast<QDialog*>(modal)->reject();
+    });
     QTest::keyClick(form->edtCamara(), Qt::Key_F3, Qt::ControlModifier);
+    // Without a search there would be nothing cancelled to check.
+    EXPECT_TRUE(opened);
     EXPECT_EQ(form->edtCamara()->toPlainText(), "101");
 }
 

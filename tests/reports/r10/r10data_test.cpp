@@ -320,6 +320,9 @@ TEST_F(R10DemoData, LegendListsTheRangesOfTheDestinationsMetInTheOpening)
     s.data->openRelatorio(filtros);
     s.data->CarregaLegendas(filtros);
     session::DataSet& main = s.data->cds_Relatorio;
+    // Every opening's legend is compared below: the demo day has openings, and legends.
+    ASSERT_FALSE(main.isEmpty());
+    int legendRows = 0;
     for (main.first(); !main.eof(); main.next()) {
         s.data->openLegenda();
         const bool maturation = main.field("MATURACAO").toInt() == 1;
@@ -360,7 +363,9 @@ TEST_F(R10DemoData, LegendListsTheRangesOfTheDestinationsMetInTheOpening)
                           .join('|');
         }
         EXPECT_EQ(legend, expected) << main.field("DESCRICAO_CAMARA").toString().toStdString();
+        legendRows += legend.size();
     }
+    EXPECT_GT(legendRows, 0);
 }
 
 // --- small fixtures ----------------------------------------------------------------------
