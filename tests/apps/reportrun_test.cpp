@@ -3,6 +3,7 @@
 #include "reportrun.h"
 
 #include "demodb.h"
+#include "support/pdfread.h"
 #include "support/testsupport.h"
 
 #include "erpfixture.h"
@@ -38,6 +39,12 @@
 
 namespace
 {
+
+// The text pdftotext finds in pdf, laid out as on the page, page after page.
+QString pdfText(const QString& pdf)
+{
+    return testsupport::pdfPagesText(pdf).join(u'\f');
+}
 
 // The demo day of the shared test database.
 const char* const kDate = "06/05/2024";
@@ -341,11 +348,7 @@ TEST(ReportRunTimeZones, DaysTheLocalZoneSkipsPartOrAllOfPrintAsUnderUtc)
             EXPECT_TRUE(tool.waitForFinished(120000));
             EXPECT_EQ(tool.exitCode(), 0) << report.toStdString() << " under " << zone.toStdString()
                                           << ": " << tool.readAllStandardError().toStdString();
-            QProcess text;
-            text.start("pdftotext", {"-layout", file + ".pdf", "-"});
-            text.waitForFinished(60000);
-            return std::pair{testsupport::readText(file + ".csv"),
-                             QString::fromUtf8(text.readAllStandardOutput())};
+            return std::pair{testsupport::readText(file + ".csv"), pdfText(file + ".pdf")};
         };
         for (const QString& report : {QStringLiteral("R08"), QStringLiteral("R10")}) {
             const auto [utcRows, utcPages] = csv(report, "UTC");
@@ -419,15 +422,6 @@ TEST_F(ReportRunTest, EachWayOfEndingHasItsExitCode)
                               "--date", kDate, "--pdf", out.filePath("r08.pdf")}),
               reportrun::BadInput);
     EXPECT_TRUE(err.contains("unknown production line '999'")) << err.toStdString();
-}
-
-// The text pdftotext finds in pdf, laid out as on the page.
-QString pdfText(const QString& pdf)
-{
-    QProcess text;
-    text.start("pdftotext", {"-layout", pdf, "-"});
-    text.waitForFinished(60000);
-    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 // Each option belongs to one report: the other's is refused, not silently dropped; R10's

@@ -4,6 +4,7 @@
 
 #include "reportengine/document.h"
 #include "reportengine/report.h"
+#include "support/pdfread.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -32,15 +33,10 @@ struct Found {
 };
 QVector<Found> findAll(const reportengine::Document& doc, const QString& name);
 
-struct PdfWord {
-    int page; // 0-based
-    QString text;
-    QRectF rectMm;
-};
-// Words of a PDF as pdftotext -bbox reads them, in mm.
-QVector<PdfWord> pdfWords(const QString& pdfPath);
-// Page of a PDF as a picture at `dpi`.
-QImage pdfPage(const QString& pdfPath, int page, int dpi);
+// Words and pictures of a real PDF, as every test suite reads them.
+using testsupport::pdfPage;
+using testsupport::PdfWord;
+using testsupport::pdfWords;
 // Writes a complete document to a PDF in `dir`; returns its path.
 QString writePdf(const reportengine::Document& doc, const QString& dir, const QString& name);
 

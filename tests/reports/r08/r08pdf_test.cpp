@@ -6,6 +6,7 @@
 #include "erpdb/embeddeddb.h"
 #include "erpfixture.h"
 #include "r08expected.h"
+#include "support/pdfread.h"
 
 #include <QFile>
 #include <QImage>
@@ -39,13 +40,7 @@ protected:
         const int code = reportrun::run(args + extra);
         pages.clear();
         if (code == reportrun::Written) {
-            QProcess text;
-            text.start("pdftotext", {"-layout", pdf, "-"});
-            text.waitForFinished();
-            pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
-            if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) {
-                pages.removeLast();
-            }
+            pages = testsupport::pdfPagesText(pdf);
         }
         return code;
     }

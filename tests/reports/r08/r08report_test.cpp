@@ -12,10 +12,10 @@
 #include "session/sessionscope.h"
 #include "session/settingstext.h"
 #include "smallplant.h"
+#include "support/pdfread.h"
 #include "support/qtprint.h"
 
 #include <QMap>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -79,14 +79,7 @@ TEST(R08Report, TheChamberListOfTwoMainRowsPrintsOnceAndTheLogoLoadsOnce)
         QString error;
         ASSERT_TRUE(reportengine::PdfTarget(pdf).output(doc, &error)) << error.toStdString();
         // The PDF holds the document's pages, each with its chamber headings.
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(text.waitForFinished(60000));
-        QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
-        if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) {
-            pages.removeLast();
-        }
+        const QStringList pages = testsupport::pdfPagesText(pdf);
         ASSERT_EQ(pages.size(), doc.pageCount());
         for (int p = 0; p < doc.pageCount(); ++p) {
             EXPECT_TRUE(pages[p].contains(QStringLiteral("Mapeamento de Câmaras"))) << "page " << p;
