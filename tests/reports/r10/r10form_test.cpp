@@ -100,22 +100,7 @@ TEST_F(R10Form, TabAndShiftTabMoveThroughTheFormAndTypeNothing)
                                 form->camaras->memo,         form->situacoes->button(2)};
     const QMap<QWidget*, QString> typed{
         {form->destinos->memo, "UE"}, {form->lotes->memo, "12"}, {form->camaras->memo, "3"}};
-    form->DBLookupComboBoxLinha->setFocus();
-    for (int i = 1; i <= order.size(); ++i) {
-        QWidget* from = order[i - 1];
-        if (typed.contains(from)) {
-            QTest::keyClicks(from, typed[from]);
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), order[i % order.size()]) << "Tab from " << i - 1;
-    }
-    for (int i = order.size(); i > 0; --i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-        EXPECT_EQ(QApplication::focusWidget(), order[i - 1]) << "Shift+Tab to " << i - 1;
-    }
-    for (auto it = typed.begin(); it != typed.end(); ++it) {
-        EXPECT_EQ(static_cast<QPlainTextEdit*>(it.key())->toPlainText(), it.value());
-    }
+    tabRound(order, typed);
 
     QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
     EXPECT_TRUE(messages.texts(Kind::Error).isEmpty());
