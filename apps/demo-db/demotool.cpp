@@ -37,6 +37,63 @@ struct CommandLine {
     bool help = false;
 };
 
+// An option given twice takes its last value.
+QString readNumber(const QCommandLineParser& parser, const QCommandLineOption& option, int& target)
+{
+    if (!parser.isSet(option)) {
+        return {};
+    }
+    const QString value = parser.value(option);
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok) {
+        return QStringLiteral("--%1 needs a whole number, not '%2'")
+            .arg(option.names().constFirst(), value);
+    }
+    target = n;
+    return {};
+}
+
+QString readSeed(const QCommandLineParser& parser, const QCommandLineOption& seed,
+                 std::uint64_t& target)
+{
+    if (parser.isSet(seed)) {
+        bool ok = false;
+        target = parser.value(seed).toULongLong(&ok);
+        if (!ok) {
+            return QStringLiteral("--seed needs a whole number from 0 to "
+                                  "18446744073709551615, not '%1'")
+                .arg(parser.value(seed));
+        }
+    }
+    return {};
+}
+
+// The demo day: today when text is empty.
+QString readDate(const QString& text, QDate& date)
+{
+    if (text.isEmpty()) {
+        date = QDate::currentDate();
+        return {};
+    }
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!form.match(text).hasMatch() || !date.isValid()) {
+        return QStringLiteral("--date needs a date written YYYY-MM-DD, not '%1'").arg(text);
+    }
+    return {};
+}
+
+// --role-password, else RASTRO_ROLE_PASSWORD, else the demo value.
+QString rolePasswordOf(const QCommandLineParser& parser, const QCommandLineOption& option)
+{
+    if (parser.isSet(option)) {
+        return parser.value(option);
+    }
+    const QString fromEnvironment = qEnvironmentVariable("RASTRO_ROLE_PASSWORD");
+    return fromEnvironment.isEmpty() ? demodata::defaultRolePassword() : fromEnvironment;
+}
+
 // Parses args; returns an error message or an empty text.
 QString parse(const QStringList& args, CommandLine& cl)
 {
@@ -70,36 +127,15 @@ QString parse(const QStringList& args, CommandLine& cl)
     if (cl.help) {
         return {};
     }
-    // An option given twice takes its last value.
-    auto number = [&](const QCommandLineOption& option, int& target) -> QString {
-        if (!parser.isSet(option)) {
-            return {};
-        }
-        const QString value = parser.value(option);
-        bool ok = false;
-        const int n = value.toInt(&ok);
-        if (!ok) {
-            return QStringLiteral("--%1 needs a whole number, not '%2'")
-                .arg(option.names().constFirst(), value);
-        }
-        target = n;
-        return {};
-    };
     cl.out = parser.value(out);
     cl.summary = parser.value(summary);
-    if (parser.isSet(seed)) {
-        bool ok = false;
-        cl.options.seed = parser.value(seed).toULongLong(&ok);
-        if (!ok) {
-            return QStringLiteral("--seed needs a whole number from 0 to "
-                                  "18446744073709551615, not '%1'")
-                .arg(parser.value(seed));
-        }
+    if (const QString problem = readSeed(parser, seed, cl.options.seed); !problem.isEmpty()) {
+        return problem;
     }
     for (const auto& [option, target] :
          {std::pair{&animals, &cl.options.animals}, std::pair{&chambers, &cl.options.chambers},
           std::pair{&days, &cl.options.days}}) {
-        if (const QString problem = number(*option, *target); !problem.isEmpty()) {
+        if (const QString problem = readNumber(parser, *option, *target); !problem.isEmpty()) {
             return problem;
         }
     }
@@ -109,24 +145,10 @@ QString parse(const QStringList& args, CommandLine& cl)
     if (!cl.summary.isEmpty()) {
         return {};
     }
-    const QString dateText = parser.value(date);
-    if (dateText.isEmpty()) {
-        cl.options.date = QDate::currentDate();
-    } else {
-        static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-        cl.options.date = QDate::fromString(dateText, QStringLiteral("yyyy-MM-dd"));
-        if (!form.match(dateText).hasMatch() || !cl.options.date.isValid()) {
-            return QStringLiteral("--date needs a date written YYYY-MM-DD, not '%1'").arg(dateText);
-        }
+    if (const QString problem = readDate(parser.value(date), cl.options.date); !problem.isEmpty()) {
+        return problem;
     }
-    if (parser.isSet(rolePassword)) {
-        cl.options.rolePassword = parser.value(rolePassword);
-    } else {
-        cl.options.rolePassword = qEnvironmentVariable("RASTRO_ROLE_PASSWORD");
-        if (cl.options.rolePassword.isEmpty()) {
-            cl.options.rolePassword = demodata::defaultRolePassword();
-        }
-    }
+    cl.options.rolePassword = rolePasswordOf(parser, rolePassword);
     return demodata::validateDemoOptions(cl.options);
 }
 

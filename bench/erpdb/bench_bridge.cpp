@@ -37,9 +37,10 @@ void run(QSqlDatabase& db, const QString& sql, const QVariantMap& binds = {})
 
 } // namespace
 
-int main(int argc, char** argv)
+// Translates and runs the largest report statement; throws what the generator or the bridge
+// throws.
+int measure()
 {
-    QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     demodata::DemoOptions options;
     options.date = QDate(2026, 12, 15);
@@ -92,4 +93,15 @@ int main(int argc, char** argv)
     }
     QSqlDatabase::removeDatabase("bench");
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return measure();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench-bridge: %s\n", e.what());
+        return 1;
+    }
 }

@@ -319,6 +319,10 @@ private:
     void writeOpenings();
     const Opening& openingFor(int chamber);
     Carcass examine(const Lot& lot, int pos);
+    void identify(const Lot& lot, Carcass& c);
+    void typify(const Lot& lot, Carcass& c);
+    void hang(int pos, Carcass& c);
+    void findAnomalies(const Lot& lot, Carcass& c);
     Verdict judge(const Lot& lot, const Carcass& c);
     void writeAnimal(const Lot& lot, int pos, const Carcass& c, const Verdict& v);
 
@@ -515,18 +519,23 @@ const Opening& DemoWriter::LineDay::openingFor(int chamber)
 // the anomalies found on it. Writes the identification and typification rows.
 Carcass DemoWriter::LineDay::examine(const Lot& lot, int pos)
 {
-    const Hanging& h = hanging_;
-    const QVector<ChamberInfo>& chambers = w_.chambers_;
     Carcass c;
     c.id = w_.nextAnimal_++;
     // The first animals carry the planted cases; random exceptions spare them.
-    const PlantedAnimal* const planted = plantedAt(pos);
-    c.planted = planted;
+    c.planted = plantedAt(pos);
     const int slaughterMinute = 360 + int(qint64(pos) * 600 / std::max(1, animals_));
     c.slaughterTime = dbText(day_, slaughterMinute);
+    identify(lot, c);
+    typify(lot, c);
+    hang(pos, c);
+    findAnomalies(lot, c);
+    return c;
+}
 
-    // Identification: most animals are traced (DIA, SISBOV number).
-    if (!plants(planted, kUntraced) && (planted || !rng_.chance(0.08))) {
+// Identification: most animals are traced (DIA, SISBOV number).
+void DemoWriter::LineDay::identify(const Lot& lot, Carcass& c)
+{
+    if (!plants(c.planted, kUntraced) && (c.planted || !rng_.chance(0.08))) {
         c.dia = w_.nextDia_++;
         // Drawn one by one: the order of a call's arguments is the compiler's choice.
         const int blocked = rng_.chance(0.03) ? 1 : 0;
@@ -537,28 +546,36 @@ Carcass DemoWriter::LineDay::examine(const Lot& lot, int pos)
         put(st_.dia, *c.dia, sisbov, issued, blocked);
     }
     c.brinco = QString::number(100000 + rng_.below(900000));
+}
 
-    // Typification of both halves; some carcasses go to rendering.
-    const bool typified = !lot.noTypification && (planted || !rng_.chance(0.02));
-    const bool condemned = !planted && rng_.chance(0.005);
-    c.graxaria[kSideA] = condemned || plants(planted, kSideARendered);
+// Typification of both halves; some carcasses go to rendering.
+void DemoWriter::LineDay::typify(const Lot& lot, Carcass& c)
+{
+    const bool typified = !lot.noTypification && (c.planted || !rng_.chance(0.02));
+    const bool condemned = !c.planted && rng_.chance(0.005);
+    c.graxaria[kSideA] = condemned || plants(c.planted, kSideARendered);
     c.graxaria[kSideB] = condemned;
-    if (typified) {
-        const char* sexo = rng_.chance(0.75) ? "M" : "F";
-        c.denticao = 2 * rng_.below(5);
-        const int acabamento = rng_.between(1, 5);
-        const double peso = 110.0 + rng_.below(5000) / 100.0;
-        for (int side : {kSideA, kSideB}) {
-            c.typification[side] = w_.nextTypification_++;
-            put(st_.tipificacao, *c.typification[side], sexo, c.denticao, acabamento,
-                std::round((peso + rng_.unit() * 4.0 - 2.0) * 100.0) / 100.0,
-                c.graxaria[side] ? 1 : 0, c.graxaria[side] ? "GRAX" : nullptr);
-        }
-    } else {
+    if (!typified) {
         c.graxaria[kSideA] = c.graxaria[kSideB] = false;
+        return;
     }
+    const char* sexo = rng_.chance(0.75) ? "M" : "F";
+    c.denticao = 2 * rng_.below(5);
+    const int acabamento = rng_.between(1, 5);
+    const double peso = 110.0 + rng_.below(5000) / 100.0;
+    for (int side : {kSideA, kSideB}) {
+        c.typification[side] = w_.nextTypification_++;
+        put(st_.tipificacao, *c.typification[side], sexo, c.denticao, acabamento,
+            std::round((peso + rng_.unit() * 4.0 - 2.0) * 100.0) / 100.0, c.graxaria[side] ? 1 : 0,
+            c.graxaria[side] ? "GRAX" : nullptr);
+    }
+}
 
-    // Where the halves hang, and their pH readings.
+// Where the halves of the animal at slaughter position pos hang, and their pH readings.
+void DemoWriter::LineDay::hang(int pos, Carcass& c)
+{
+    const Hanging& h = hanging_;
+    const QVector<ChamberInfo>& chambers = w_.chambers_;
     const int chamber[2] = {h.chamberA[pos],
                             h.chamberB[pos] >= 0 ? h.chamberB[pos] : h.chamberA[pos]};
     c.address[kSideA] = chambers[h.chamberA[pos]].addresses[h.railA[pos]];
@@ -567,17 +584,20 @@ Carcass DemoWriter::LineDay::examine(const Lot& lot, int pos)
     c.opening[kSideA] = &openingFor(chamber[kSideA]);
     c.opening[kSideB] =
         chamber[kSideB] == chamber[kSideA] ? c.opening[kSideA] : &openingFor(chamber[kSideB]);
-    const bool noReadings = !planted && rng_.chance(0.01);
+    const bool noReadings = !c.planted && rng_.chance(0.01);
     c.hasReading[kSideA] = !noReadings;
-    c.hasReading[kSideB] = !noReadings && !plants(planted, kSideBUnread);
-    c.ph[kSideA] = planted && planted->phA > 0 ? planted->phA : randomPh(rng_);
+    c.hasReading[kSideB] = !noReadings && !plants(c.planted, kSideBUnread);
+    c.ph[kSideA] = c.planted && c.planted->phA > 0 ? c.planted->phA : randomPh(rng_);
     c.ph[kSideB] = std::clamp(
         std::round((c.ph[kSideA] + (rng_.unit() - 0.5) * 0.16) * 100.0) / 100.0, 5.40, 6.40);
+}
 
-    // Anomalies: planted ones, random ones, and a pH anomaly for a half out of the lot
-    // destination's range.
-    if (planted) {
-        c.anomalies << QVector<Anomaly>(planted->anomalies);
+// Anomalies: planted ones, random ones, and a pH anomaly for a half out of the lot
+// destination's range; then which halves they disqualify.
+void DemoWriter::LineDay::findAnomalies(const Lot& lot, Carcass& c)
+{
+    if (c.planted) {
+        c.anomalies << QVector<Anomaly>(c.planted->anomalies);
     }
     if (rng_.chance(0.10)) {
         const int count = rng_.chance(0.2) ? 2 : 1;
@@ -609,7 +629,6 @@ Carcass DemoWriter::LineDay::examine(const Lot& lot, int pos)
             }
         }
     }
-    return c;
 }
 
 // The destinations each half conforms to, the destination after the pH check and the final
