@@ -16,7 +16,7 @@ WIN_RECIPE=1
 # The cross compiler, Wine and the tools the build needs: Debian packages, and for each the
 # command whose absence names it.
 WIN_PACKAGES=(g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev libz-mingw-w64-dev
-              dpkg-dev ninja-build xz-utils zip tcl wine wine32:i386 libgtest-dev)
+              dpkg-dev ninja-build xz-utils zip tcl wine wine32:i386 libgtest-dev libqpdf-dev)
 
 win_die() { printf 'windows: %s\n' "$*" >&2; exit 1; }
 
@@ -60,7 +60,7 @@ win_installed_version() { dpkg-query -W -f='${source:Version}' "$1" 2>/dev/null;
 # sources list and apt state folder so that the machine's apt configuration stays as it is.
 win_source() {
     local package=$1 version=$2
-    local dir=$WIN_CACHE/src/$package-$version
+    local dir=$WIN_CACHE/src/$package-${version//:/_}
     [ -f "$dir/.complete" ] && { printf '%s\n' "$dir"; return 0; }
     local apt=$WIN_CACHE/apt
     mkdir -p "$apt/etc/sources.list.d" "$apt/etc/preferences.d" "$apt/state/lists/partial" \
@@ -169,6 +169,35 @@ win_build_gtest() {
         cmake --build "$work/build" -j "$JOBS" && cmake --install "$work/build"
 }
 
+# qpdf (the PDFs' metadata and attached rows) with the libjpeg it needs, both static, both from
+# Debian's sources; qpdf's own cryptography, so that no crypto library is needed.
+win_build_qpdf() {
+    local prefix=$1 work=$2
+    cmake -S "$WIN_JPEG_SRC" -B "$work/jpeg" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$WIN_TOOLCHAIN" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF \
+        -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF &&
+        cmake --build "$work/jpeg" -j "$JOBS" && cmake --install "$work/jpeg" || return 1
+    # qpdf's configure checks link "Advapi32", a name MinGW spells in lower case: on a
+    # case-sensitive file system they would fail (and stdint.h go missing) without the alias.
+    mkdir -p "$work/case"
+    ln -sf /usr/$WIN_TRIPLE/lib/libadvapi32.a "$work/case/libAdvapi32.a"
+    cmake -S "$WIN_QPDF_SRC" -B "$work/qpdf" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$WIN_TOOLCHAIN" \
+        -DCMAKE_EXE_LINKER_FLAGS="-L$work/case" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+        -DBUILD_STATIC_LIBS=ON -DUSE_IMPLICIT_CRYPTO=OFF -DREQUIRE_CRYPTO_NATIVE=ON \
+        -DBUILD_DOC=OFF -DINSTALL_EXAMPLES=OFF -DINSTALL_MANUAL=OFF -DINSTALL_CMAKE_PACKAGE=OFF \
+        -DQTEST_COLOR=OFF \
+        -DCMAKE_PREFIX_PATH="$prefix" -DJPEG_INCLUDE_DIR="$prefix/include" \
+        -DJPEG_LIBRARY="$prefix/lib/libjpeg.a" -DZLIB_INCLUDE_DIR=/usr/$WIN_TRIPLE/include \
+        -DZLIB_LIBRARY=/usr/$WIN_TRIPLE/lib/libz.a &&
+        cmake --build "$work/qpdf" -j "$JOBS" --target libqpdf &&
+        cmake --install "$work/qpdf" --component dev || return 1
+    # Relocatable, libjpeg beside it (rastro links zlib statically itself).
+    sed -i -e 's|^prefix=.*|prefix=${pcfiledir}/../..|' -e 's|^libdir=.*|libdir=${prefix}/lib|' \
+        -e 's|^includedir=.*|includedir=${prefix}/include|' -e '/^Requires.private:/d' \
+        -e 's|^Libs: \(.*\)$|Libs: \1 -ljpeg|' "$prefix/lib/pkgconfig/libqpdf.pc"
+}
+
 # Only what rastro uses: Core, Gui, Widgets, Sql (SQLite), PrintSupport, Test, and the windows
 # and offscreen platforms; Debian's Linux Qt of the same version runs moc, rcc and uic. Debian's
 # source leaves out the Wintab header of the windows platform's tablet support (its licence
@@ -202,7 +231,7 @@ win_build_qt() {
     cp /usr/share/qt6/translations/qtbase_*.qm "$prefix/translations/"
 }
 
-# Builds or reuses every dependency; sets WIN_QT, WIN_SQLITE, WIN_XLSX and WIN_GTEST.
+# Builds or reuses every dependency; sets WIN_QT, WIN_SQLITE, WIN_XLSX, WIN_GTEST and WIN_QPDF.
 win_dependencies() {
     win_check_tools
     mkdir -p "$WIN_CACHE"
@@ -224,9 +253,19 @@ win_dependencies() {
     WIN_GTEST=$(win_component gtest "$(win_key "googletest $(win_installed_version libgtest-dev)")" \
         win_build_gtest)
 
+    local qpdf_version jpeg_version
+    qpdf_version=$(win_installed_version libqpdf-dev)
+    jpeg_version=$(win_installed_version libjpeg62-turbo-dev)
+    [ -n "$qpdf_version" ] && [ -n "$jpeg_version" ] ||
+        win_die "libqpdf-dev must be installed (run: ./run demo once)"
+    WIN_QPDF_SRC=$(win_source qpdf "$qpdf_version")
+    WIN_JPEG_SRC=$(win_source libjpeg-turbo "$jpeg_version")
+    WIN_QPDF=$(win_component qpdf "$(win_key "qpdf $qpdf_version" "libjpeg-turbo $jpeg_version")" \
+        win_build_qpdf)
+
     WIN_QT_SRC=$(win_source qt6-base "$qt_version")
-    WIN_QT=$(win_component qt "$(win_key "qt6-base $qt_version" "${WIN_QT_OPTIONS[*]}" "$WIN_SQLITE")" \
-        win_build_qt)
+    WIN_QT=$(win_component qt "$(win_key "qt6-base $qt_version" "${WIN_QT_OPTIONS[*]}" \
+        "$(basename "$WIN_SQLITE")")" win_build_qt)
 }
 
 # --- rastro for Windows ---------------------------------------------------------------------
@@ -242,7 +281,7 @@ win_runtime_dirs() {
 }
 
 win_build_rastro() {
-    local prefixes="$WIN_QT;$WIN_SQLITE;$WIN_XLSX;$WIN_GTEST"
+    local prefixes="$WIN_QT;$WIN_SQLITE;$WIN_XLSX;$WIN_GTEST;$WIN_QPDF"
     if [ ! -f "$WIN_BUILD_DIR/CMakeCache.txt" ] ||
         ! grep -q "^RASTRO_WIN_PREFIXES:STRING=$prefixes\$" "$WIN_BUILD_DIR/CMakeCache.txt"; then
         log "configuring the Windows build in $WIN_BUILD_DIR"
@@ -463,6 +502,8 @@ win_zip() {
         cp "$dll" "$root/"
     done < <(win_dll_closure "$root/rastro.dll" "$root"/platforms/*.dll "$root"/styles/*.dll \
         "$root"/sqldrivers/*.dll | sort -u)
+    # Without their debugging sections: the build folder keeps those for a crash's backtrace.
+    find "$root" -name '*.dll' -exec $WIN_TRIPLE-strip --strip-debug {} +
     cp /usr/share/qt6/translations/qtbase_pt_BR.qm "$root/translations/"
     # Qt finds its plugins and translations beside the host program, where these files go.
     printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' > "$root/qt.conf"

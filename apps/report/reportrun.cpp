@@ -1,4 +1,5 @@
 #include "reportrun.h"
+#include "reportrun_p.h"
 
 #include "forms/dateedit.h"
 #include "forms/messageservice.h"
@@ -8,6 +9,7 @@
 #include "platform/interruptcleanup.h"
 #include "reportengine/datatable.h"
 #include "reportengine/pdftarget.h"
+#include "reportengine/stampedpdftarget.h"
 #include "reports/r08/r08form.h"
 #include "reports/r10/r10form.h"
 #include "session/dbconnection.h"
@@ -43,13 +45,19 @@ const char* const kUsage =
     "usage: rastro-report --settings FILE --report R08 --line ID --date DD/MM/YYYY\n"
     "                     [--destinos A,B] [--lotes 1,2] [--camaras 3,4]\n"
     "                     [--conforme-para on|off] [--assinaturas on|off]\n"
-    "                     [--pdf OUT.pdf] [--pdfa] [--csv OUT.csv] [--xlsx OUT.xlsx]\n"
+    "                     [--pdf OUT.pdf [--pdfa] [--attach-rows]] [--csv OUT.csv]\n"
+    "                     [--xlsx OUT.xlsx]\n"
     "       rastro-report --settings FILE --report R10 --line ID --date DD/MM/YYYY\n"
     "                     [--destinos A,B] [--lotes 1,2] [--camaras 3,4]\n"
     "                     [--situacao 0|1|2]\n"
-    "                     [--pdf OUT.pdf] [--pdfa] [--csv OUT.csv] [--xlsx OUT.xlsx]\n"
+    "                     [--pdf OUT.pdf [--pdfa] [--attach-rows]] [--csv OUT.csv]\n"
+    "                     [--xlsx OUT.xlsx]\n"
+    "       rastro-report --settings FILE --archive FOLDER --from DD/MM/YYYY --to DD/MM/YYYY\n"
+    "                     [--lines 1,5] [--reports R08,R10] [--situacao 0|1|2]\n"
+    "       rastro-report --settings FILE --verify REPORT.pdf\n"
     "At least one of --pdf, --csv and --xlsx is given; --csv and --xlsx write the rows the\n"
-    "report prints.\n";
+    "report prints. Every PDF carries the report's parameters and the digest of its rows in\n"
+    "its metadata; --verify runs the report again and compares.\n";
 
 const char* const kExitCodes =
     "Exit codes:\n"
@@ -60,18 +68,8 @@ const char* const kExitCodes =
     "     production line\n"
     "  3  nothing to report for the line, date and lists\n"
     "  4  a database error\n"
-    "  5  the finished report could not be written (a full disk, say)\n";
-
-void say(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
-
-// Input refused before any work, with the text that says why.
-struct BadInputError {
-    QString text;
-    bool showUsage = false;
-};
+    "  5  the finished report could not be written (a full disk, say)\n"
+    "  6  --verify: the data behind the report has changed since it was written\n";
 
 // The form's messages on standard error instead of message boxes.
 class StderrMessages : public forms::MessageService
@@ -83,17 +81,6 @@ public:
     void warning(QWidget*, const QString& text) override { say(text); }
     void error(QWidget*, const QString& text) override { say(text); }
     void beep() override {}
-};
-
-struct Options {
-    bool help = false;
-    QString settings, report, line, date, destinos, lotes, camaras, pdf, csv, xlsx;
-    bool pdfa = false; // the PDF as PDF/A-1b, for the archive
-    // R08's check boxes.
-    bool conformePara = true;
-    bool assinaturas = false;
-    // R10's situation: 0 "Conforme", 1 "Não Conforme", 2 "Todas".
-    int situacao = 2;
 };
 
 bool onOff(const QString& option, const QString& value)
@@ -150,20 +137,158 @@ struct Parser {
     QCommandLineOption xlsx{QStringLiteral("xlsx"),
                             QStringLiteral("The report's rows as an XLSX workbook."),
                             QStringLiteral("OUT.xlsx")};
+    QCommandLineOption attachRows{
+        QStringLiteral("attach-rows"),
+        QStringLiteral("Attach the report's rows to the PDF as a pt_BR CSV file, so that "
+                       "--verify can say what changed; the PDF is then PDF/A-3b.")};
+    QCommandLineOption archive{
+        QStringLiteral("archive"),
+        QStringLiteral("Archive every report of a period into FOLDER: one PDF/A-3b with its rows "
+                       "attached per report, line and day with data, in FOLDER/YYYY/MM, and the "
+                       "manifest FOLDER/manifesto.csv. Files already complete are skipped."),
+        QStringLiteral("FOLDER")};
+    QCommandLineOption from{QStringLiteral("from"),
+                            QStringLiteral("--archive: the first slaughter date."),
+                            QStringLiteral("DD/MM/YYYY")};
+    QCommandLineOption to{QStringLiteral("to"),
+                          QStringLiteral("--archive: the last slaughter date."),
+                          QStringLiteral("DD/MM/YYYY")};
+    QCommandLineOption lines{
+        QStringLiteral("lines"),
+        QStringLiteral("--archive: the production lines' ids (every line the form lists)."),
+        QStringLiteral("1,5")};
+    QCommandLineOption reports{QStringLiteral("reports"),
+                               QStringLiteral("--archive: the reports (R08,R10)."),
+                               QStringLiteral("R08,R10")};
+    QCommandLineOption verify{
+        QStringLiteral("verify"),
+        QStringLiteral("Run the report a PDF of rastro's was made from again, with the "
+                       "parameters in its metadata, and compare its rows: exit 0 when they "
+                       "are the same, 6 and what changed, half carcass by half carcass, when not."),
+        QStringLiteral("REPORT.pdf")};
 
     Parser()
     {
         parser.setApplicationDescription(
             QStringLiteral("Runs a report's parameter form without a user and writes the report "
-                           "to a PDF."));
-        parser.addOptions({settings, report, line, date, destinos, lotes, camaras, conformePara,
-                           assinaturas, situacao, pdf, pdfa, csv, xlsx});
+                           "to a PDF; archives a period's reports; checks a report's data."));
+        parser.addOptions({settings,   report,       line,        date,     destinos, lotes,
+                           camaras,    conformePara, assinaturas, situacao, pdf,      pdfa,
+                           attachRows, csv,          xlsx,        archive,  from,     to,
+                           lines,      reports,      verify});
     }
 };
 
 QString helpText(const Parser& p)
 {
     return p.parser.helpText() + u'\n' + QString::fromLatin1(kExitCodes);
+}
+
+// The value of option, given at most once; required: given and not empty.
+QString single(const Parser& p, const QCommandLineOption& option, bool required)
+{
+    const QStringList values = p.parser.values(option);
+    const QString name = option.names().constFirst();
+    if (values.size() > 1) {
+        throw BadInputError{QStringLiteral("--%1 is given more than once").arg(name), true};
+    }
+    if (required && (values.isEmpty() || values.constFirst().isEmpty())) {
+        throw BadInputError{QStringLiteral("--%1 is required").arg(name), true};
+    }
+    return values.value(0);
+}
+
+// Only the options of one way of running may be given with it.
+void refuseOthers(const Parser& p, const QString& mode,
+                  const QList<const QCommandLineOption*>& allowed)
+{
+    for (const QString& name : p.parser.optionNames()) {
+        bool ok = false;
+        for (const QCommandLineOption* option : allowed) {
+            ok = ok || option->names().contains(name);
+        }
+        if (!ok) {
+            throw BadInputError{QStringLiteral("--%1 não é uma opção de --%2").arg(name, mode),
+                                true};
+        }
+    }
+}
+
+QDate dateOption(const Parser& p, const QCommandLineOption& option)
+{
+    const QString text = single(p, option, true);
+    const QDate date = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    if (!date.isValid()) {
+        throw BadInputError{QStringLiteral("--%1 takes a date DD/MM/YYYY, not '%2'")
+                                .arg(option.names().constFirst(), text)};
+    }
+    return date;
+}
+
+int situacaoOption(const Parser& p)
+{
+    const QString situacao = single(p, p.situacao, false);
+    const int index =
+        QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}.indexOf(
+            situacao);
+    if (index < 0) {
+        throw BadInputError{QStringLiteral("--situacao takes 0, 1 or 2, not '%1'").arg(situacao),
+                            true};
+    }
+    return index;
+}
+
+Options parseVerify(const Parser& p)
+{
+    refuseOthers(p, QStringLiteral("verify"), {&p.settings, &p.verify});
+    Options o;
+    o.mode = Mode::Verify;
+    o.settings = single(p, p.settings, true);
+    o.verify = single(p, p.verify, true);
+    return o;
+}
+
+Options parseArchive(const Parser& p)
+{
+    refuseOthers(p, QStringLiteral("archive"),
+                 {&p.settings, &p.archive, &p.from, &p.to, &p.lines, &p.reports, &p.situacao});
+    Options o;
+    o.mode = Mode::Archive;
+    o.settings = single(p, p.settings, true);
+    o.archive = single(p, p.archive, true);
+    o.from = dateOption(p, p.from);
+    o.to = dateOption(p, p.to);
+    if (o.from > o.to) {
+        throw BadInputError{QStringLiteral("--from %1 vem depois de --to %2")
+                                .arg(o.from.toString(QStringLiteral("dd/MM/yyyy")),
+                                     o.to.toString(QStringLiteral("dd/MM/yyyy")))};
+    }
+    for (const QString& line : single(p, p.lines, false).split(u',', Qt::SkipEmptyParts)) {
+        bool whole = false;
+        line.toLongLong(&whole);
+        if (!whole) {
+            throw BadInputError{QStringLiteral("unknown production line '%1'").arg(line)};
+        }
+        if (!o.lines.contains(line)) {
+            o.lines << line;
+        }
+    }
+    const QString reports = single(p, p.reports, false);
+    for (const QString& report : reports.isEmpty()
+                                     ? QStringList{QStringLiteral("R08"), QStringLiteral("R10")}
+                                     : reports.split(u',')) {
+        if (report != QLatin1String("R08") && report != QLatin1String("R10")) {
+            throw BadInputError{
+                QStringLiteral("unknown report '%1' (this tool runs R08 and R10)").arg(report)};
+        }
+        if (!o.reports.contains(report)) {
+            o.reports << report;
+        }
+    }
+    if (p.parser.isSet(p.situacao)) {
+        o.situacao = situacaoOption(p);
+    }
+    return o;
 }
 
 Options parse(const QStringList& args)
@@ -182,16 +307,21 @@ Options parse(const QStringList& args)
                                 .arg(p.parser.positionalArguments().constFirst()),
                             true};
     }
+    if (p.parser.isSet(p.verify)) {
+        return parseVerify(p);
+    }
+    if (p.parser.isSet(p.archive)) {
+        return parseArchive(p);
+    }
+    for (const QCommandLineOption* option : {&p.from, &p.to, &p.lines, &p.reports}) {
+        if (p.parser.isSet(*option)) {
+            throw BadInputError{
+                QStringLiteral("--%1 é uma opção de --archive").arg(option->names().constFirst()),
+                true};
+        }
+    }
     const auto value = [&](const QCommandLineOption& option, bool required) {
-        const QStringList values = p.parser.values(option);
-        const QString name = option.names().constFirst();
-        if (values.size() > 1) {
-            throw BadInputError{QStringLiteral("--%1 is given more than once").arg(name), true};
-        }
-        if (required && (values.isEmpty() || values.constFirst().isEmpty())) {
-            throw BadInputError{QStringLiteral("--%1 is required").arg(name), true};
-        }
-        return values.value(0);
+        return single(p, option, required);
     };
     o.settings = value(p.settings, true);
     o.report = value(p.report, true);
@@ -201,11 +331,15 @@ Options parse(const QStringList& args)
     o.csv = value(p.csv, false);
     o.xlsx = value(p.xlsx, false);
     o.pdfa = p.parser.isSet(p.pdfa);
+    o.attachRows = p.parser.isSet(p.attachRows);
     if (o.pdf.isEmpty() && o.csv.isEmpty() && o.xlsx.isEmpty()) {
         throw BadInputError{QStringLiteral("--pdf is required (or --csv or --xlsx)"), true};
     }
     if (o.pdfa && o.pdf.isEmpty()) {
         throw BadInputError{QStringLiteral("--pdfa needs --pdf"), true};
+    }
+    if (o.attachRows && o.pdf.isEmpty()) {
+        throw BadInputError{QStringLiteral("--attach-rows needs --pdf"), true};
     }
     o.destinos = value(p.destinos, false);
     o.lotes = value(p.lotes, false);
@@ -233,15 +367,7 @@ Options parse(const QStringList& args)
         o.assinaturas = onOff(QStringLiteral("assinaturas"), value(p.assinaturas, false));
     }
     if (p.parser.isSet(p.situacao)) {
-        const QString situacao = value(p.situacao, false);
-        const int index =
-            QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")}.indexOf(
-                situacao);
-        if (index < 0) {
-            throw BadInputError{
-                QStringLiteral("--situacao takes 0, 1 or 2, not '%1'").arg(situacao), true};
-        }
-        o.situacao = index;
+        o.situacao = situacaoOption(p);
     }
     if (!QDate::fromString(o.date, QStringLiteral("dd/MM/yyyy")).isValid()) {
         throw BadInputError{QStringLiteral("--date takes a date DD/MM/YYYY, not '%1'").arg(o.date)};
@@ -254,6 +380,8 @@ Options parse(const QStringList& args)
     return o;
 }
 
+} // namespace
+
 session::SettingsText readSettings(const QString& path)
 {
     QFile file(path);
@@ -262,6 +390,38 @@ session::SettingsText readSettings(const QString& path)
     }
     return session::SettingsText::parse(file.readAll());
 }
+
+void say(const QString& text)
+{
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
+QuietMessages::QuietMessages(std::function<void()> beforeSay)
+    : beforeSay_(std::move(beforeSay)), previous_(&forms::MessageService::instance())
+{
+    setInstance(this);
+}
+
+QuietMessages::~QuietMessages()
+{
+    setInstance(previous_);
+}
+
+void QuietMessages::warning(QWidget*, const QString& text)
+{
+    if (beforeSay_) {
+        beforeSay_();
+    }
+    say(text);
+}
+
+void QuietMessages::error(QWidget* parent, const QString& text)
+{
+    warning(parent, text);
+}
+
+namespace
+{
 
 // The output is written through a temporary file in its folder and renamed over the target,
 // so a target that is an input of the run, a folder, a device or a FIFO would be destroyed or
@@ -338,24 +498,6 @@ void checkDistinctOutputs(const QList<std::pair<QString, QString>>& outputs)
     }
 }
 
-// The exit code for a failure whose text has been shown.
-int exitCodeFor(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const session::DatabaseError&) {
-        return DatabaseError;
-    } catch (const session::SettingsError&) {
-        return BadInput;
-    } catch (const session::ConversionError&) {
-        return BadInput;
-    } catch (const session::OutputError&) {
-        return OutputFailed;
-    } catch (...) {
-        return Failed;
-    }
-}
-
 QString lines(const QString& commaList)
 {
     return commaList.split(u',').join(u'\n');
@@ -395,10 +537,13 @@ int writeData(const Options& o, forms::TCF_Print_Form7& form)
 // which shows any failure's text (on standard error here). The outcome comes from the form,
 // never from the text of a message.
 int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& controls,
-                 const Options& o, const std::function<void()>& fillOwn)
+                 const Options& o, const Destination& destination,
+                 const std::function<void()>& fillOwn)
 {
-    form.show(); // shows the form as the launcher would: today's date, the line list
-    QApplication::processEvents();
+    if (!form.isVisible()) {
+        form.show(); // shows the form as the launcher would: today's date, the line list
+        QApplication::processEvents();
+    }
     if (form.openFailure()) {
         return exitCodeFor(form.openFailure());
     }
@@ -414,26 +559,7 @@ int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& 
     for (forms::SelectionList* list : {controls.destinos, controls.lotes, controls.camaras}) {
         list->exitHandler();
     }
-    // Without --pdf the report still runs as printed, so that the data files hold what it
-    // would print and its refusals are the same; its PDF goes to a folder that is removed.
-    QTemporaryDir scratch;
-    const QString pdf = o.pdf.isEmpty() ? scratch.filePath(QStringLiteral("report.pdf")) : o.pdf;
-    if (o.pdf.isEmpty() && !scratch.isValid()) {
-        say(QStringLiteral("cannot make a temporary folder: %1").arg(scratch.errorString()));
-        return OutputFailed;
-    }
-    const platform::RemovedOnInterrupt scratchOnInterrupt(
-        o.pdf.isEmpty() ? scratch.path() : QString(), platform::RemovedOnInterrupt::Folder);
-    // The archive copy says what it is: the report, the line and the date.
-    const QString title = form.archiveTitle ? form.archiveTitle() : form.windowTitle();
-    form.printTarget = [&o, pdf, title] {
-        auto target = std::make_unique<reportengine::PdfTarget>(pdf);
-        if (o.pdfa) {
-            target->setPdfA(true);
-            target->setTitle(title);
-        }
-        return target;
-    };
+    form.printTarget = [&destination, &form] { return destination.target(form); };
     fillOwn();
 
     form.B_Imprime->click();
@@ -447,10 +573,7 @@ int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& 
     }
     switch (result->outcome) {
     case forms::PrintOutcome::Printed:
-        if (!o.pdf.isEmpty()) {
-            std::printf("%s\n", QDir::toNativeSeparators(o.pdf).toLocal8Bit().constData());
-        }
-        return writeData(o, form);
+        return destination.printed(form);
     case forms::PrintOutcome::NoData:
         return NoData;
     case forms::PrintOutcome::BadInput:
@@ -462,33 +585,53 @@ int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& 
     return Failed;
 }
 
-int runR08(const Options& o, session::DbConnection& connection, const FormHook& beforePrint)
+// One report to the files the command line names.
+int runSingle(const Options& o, session::DbConnection& connection, const Hooks& hooks)
 {
-    r08::TF_RMapeamentoCamaraResfriamentoV6 form(connection);
-    return fillAndPrint(form, form, o, [&] {
-        form.chkExibirConformePara->setChecked(o.conformePara);
-        form.chkExibirAssinatura->setChecked(o.assinaturas);
-        if (beforePrint) {
-            beforePrint(form);
+    // Without --pdf the report still runs as printed, so that the data files hold what it
+    // would print and its refusals are the same; its PDF goes to a folder that is removed.
+    QTemporaryDir scratch;
+    const QString pdf = o.pdf.isEmpty() ? scratch.filePath(QStringLiteral("report.pdf")) : o.pdf;
+    if (o.pdf.isEmpty() && !scratch.isValid()) {
+        say(QStringLiteral("cannot make a temporary folder: %1").arg(scratch.errorString()));
+        return OutputFailed;
+    }
+    const platform::RemovedOnInterrupt scratchOnInterrupt(
+        o.pdf.isEmpty() ? scratch.path() : QString(), platform::RemovedOnInterrupt::Folder);
+    Destination destination;
+    destination.target = [&o, pdf](forms::TCF_Print_Form7& form) {
+        // The archive copy says what it is: the report, the line and the date.
+        const QString title = form.archiveTitle ? form.archiveTitle() : form.windowTitle();
+        const reportengine::PdfConformance conformance =
+            o.attachRows ? reportengine::PdfConformance::A3b
+            : o.pdfa     ? reportengine::PdfConformance::A1b
+                         : reportengine::PdfConformance::None;
+        std::unique_ptr<reportengine::PrintTarget> target;
+        if (form.stampParameters) {
+            auto stamped = std::make_unique<reportengine::StampedPdfTarget>(
+                pdf, conformance, [&form, attach = o.attachRows] { return form.pdfStamp(attach); });
+            if (conformance != reportengine::PdfConformance::None) {
+                stamped->setTitle(title);
+            }
+            target = std::move(stamped);
+        } else {
+            auto plain = std::make_unique<reportengine::PdfTarget>(pdf);
+            if (o.pdfa) {
+                plain->setPdfA(true);
+                plain->setTitle(title);
+            }
+            target = std::move(plain);
         }
-    });
-}
-
-int runR10(const Options& o, session::DbConnection& connection, const R10FormHook& beforePrint)
-{
-    r10::TF_RMapaRegistroPHV6 form(connection);
-    return fillAndPrint(form, form, o, [&] {
-        form.situacoes->button(o.situacao)->click();
-        if (beforePrint) {
-            beforePrint(form);
+        return target;
+    };
+    destination.printed = [&o](forms::TCF_Print_Form7& form) {
+        if (!o.pdf.isEmpty()) {
+            std::printf("%s\n", QDir::toNativeSeparators(o.pdf).toLocal8Bit().constData());
         }
-    });
+        return writeData(o, form);
+    };
+    return runForm(o, connection, hooks, destination);
 }
-
-struct Hooks {
-    FormHook r08;
-    R10FormHook r10;
-};
 
 int runReport(const QStringList& arguments, const Hooks& hooks)
 {
@@ -498,6 +641,12 @@ int runReport(const QStringList& arguments, const Hooks& hooks)
         if (options.help) {
             std::fputs(helpText(Parser()).toLocal8Bit().constData(), stdout);
             return Written;
+        }
+        if (options.mode == Mode::Archive) {
+            return runArchive(options, hooks);
+        }
+        if (options.mode == Mode::Verify) {
+            return runVerify(options, hooks);
         }
         const session::SettingsText settings = readSettings(options.settings);
         const QStringList inputs = QStringList{options.settings} +
@@ -514,10 +663,7 @@ int runReport(const QStringList& arguments, const Hooks& hooks)
         checkDistinctOutputs(outputs);
         session::SessionScope scope(lookup::sharedSearchDialogs());
         scope.connect(settings);
-        if (options.report == QLatin1String("R10")) {
-            return runR10(options, scope.connection(), hooks.r10);
-        }
-        return runR08(options, scope.connection(), hooks.r08);
+        return runSingle(options, scope.connection(), hooks);
     } catch (const BadInputError& e) {
         say(e.text);
         if (e.showUsage) {
@@ -533,14 +679,78 @@ int runReport(const QStringList& arguments, const Hooks& hooks)
 
 } // namespace
 
+// The exit code for a failure whose text has been shown.
+int exitCodeFor(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const session::DatabaseError&) {
+        return DatabaseError;
+    } catch (const session::SettingsError&) {
+        return BadInput;
+    } catch (const session::ConversionError&) {
+        return BadInput;
+    } catch (const session::OutputError&) {
+        return OutputFailed;
+    } catch (...) {
+        return Failed;
+    }
+}
+
+ReportForms::ReportForms(session::DbConnection& connection, const Hooks& hooks)
+    : connection_(connection), hooks_(hooks)
+{
+}
+
+ReportForms::~ReportForms() = default;
+
+int ReportForms::run(const Options& o, const Destination& destination)
+{
+    if (o.report == QLatin1String("R10")) {
+        if (!r10_) {
+            r10_ = std::make_unique<r10::TF_RMapaRegistroPHV6>(connection_);
+        }
+        r10::TF_RMapaRegistroPHV6& form = *r10_;
+        return fillAndPrint(form, form, o, destination, [&] {
+            form.situacoes->button(o.situacao)->click();
+            if (hooks_.r10) {
+                hooks_.r10(form);
+            }
+        });
+    }
+    if (!r08_) {
+        r08_ = std::make_unique<r08::TF_RMapeamentoCamaraResfriamentoV6>(connection_);
+    }
+    r08::TF_RMapeamentoCamaraResfriamentoV6& form = *r08_;
+    return fillAndPrint(form, form, o, destination, [&] {
+        form.chkExibirConformePara->setChecked(o.conformePara);
+        form.chkExibirAssinatura->setChecked(o.assinaturas);
+        if (hooks_.r08) {
+            hooks_.r08(form);
+        }
+    });
+}
+
+int runForm(const Options& o, session::DbConnection& connection, const Hooks& hooks,
+            const Destination& destination)
+{
+    ReportForms forms(connection, hooks);
+    return forms.run(o, destination);
+}
+
 int run(const QStringList& arguments, const FormHook& beforePrint)
 {
-    return runReport(arguments, Hooks{beforePrint, {}});
+    return runReport(arguments, Hooks{beforePrint, {}, {}});
 }
 
 int run(const QStringList& arguments, const R10FormHook& beforePrint)
 {
-    return runReport(arguments, Hooks{{}, beforePrint});
+    return runReport(arguments, Hooks{{}, beforePrint, {}});
+}
+
+int run(const QStringList& arguments, const ArchiveHook& afterFile)
+{
+    return runReport(arguments, Hooks{{}, {}, afterFile});
 }
 
 } // namespace reportrun

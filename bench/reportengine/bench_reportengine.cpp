@@ -2,6 +2,8 @@
 // (about 1,000 pages), generated and written to PDF. Prints pages per second, peak memory, the
 // ratio of the whole run to the floor (painting the same generated pages into a QPdfWriter
 // with no layout), when the first page was ready, and the slowest page drawn at 100 %.
+#include "tablebench.h"
+
 #include "reportengine/datatext.h"
 #include "reportengine/generator.h"
 #include "reportengine/label.h"
@@ -166,6 +168,11 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
+    // bench-reportengine --table engine|floor ROWS PDF: one run of the plain table.
+    if (argc == 5 && qstrcmp(argv[1], "--table") == 0) {
+        return tablebench::runOne(QString::fromLatin1(argv[2]), std::atoi(argv[3]),
+                                  QString::fromLocal8Bit(argv[4]));
+    }
     if (argc > 1) {
         kRows = std::atoi(argv[1]);
     }
@@ -249,5 +256,6 @@ int main(int argc, char** argv)
     std::printf("first page ready after    %lld ms of %lld ms generation\n",
                 static_cast<long long>(firstPageMs), static_cast<long long>(generateMs));
     std::printf("slowest page at 100 %%     %.1f ms (goal < 50 ms)\n", slowestUs / 1000.0);
+    tablebench::compare(QCoreApplication::applicationFilePath());
     return 0;
 }

@@ -124,12 +124,22 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    // bench-r08 --floors DIR LINE DD/MM/YYYY: the query and PDF floors of one run, for the
+    // archive's benchmark.
+    if (argc == 5 && qstrcmp(argv[1], "--floors") == 0) {
+        const bench::BusyDay day(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
+                                 QDate::fromString(QString::fromLatin1(argv[4]), "dd/MM/yyyy"));
+        const bench::Laps floor = bench::Laps::best([&] { return floorRun(day); });
+        const bench::PdfFloor pdfFloor = phases(day, day.path("floors.pdf"));
+        bench::printFloors(floor, pdfFloor);
+        return 0;
+    }
     const bench::BusyDay day;
     const QString pdf = day.path("R08.pdf");
     const QStringList args = day.reportArguments("R08", pdf);
     const bench::EndToEnd run = bench::endToEnd([&] { return reportrun::run(args); }, pdf);
     const bench::Laps floor = bench::Laps::best([&] { return floorRun(day); });
     const bench::PdfFloor pdfFloor = phases(day, day.path("phases.pdf"));
-    bench::printFigures("R08", day, run, floor, pdfFloor, 1.5, 1.15);
+    bench::printFigures("R08", day, run, floor, pdfFloor, 1.5, 1.0);
     return run.code == reportrun::Written ? 0 : 1;
 }

@@ -22,8 +22,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QProcess>
 
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace
 {
@@ -74,9 +77,12 @@ void printCounts(const char* what, const StatementCount& count)
 
 session::Params runParams(const r10::R10Filtros& f)
 {
-    return {{"ID_LINHA_PRODUCAO", f.idLinhaProducao}, {"DATA_ABATE", f.dataAbate},
-            {"SITUACAO", f.situacao},                 {"FILTRARPROCEDENCIA", f.filtrarProcedencia},
-            {"FILTRARLOTE", f.filtrarLote},           {"FILTRARCAMARA", f.filtrarCamara}};
+    return {{"ID_LINHA_PRODUCAO", f.idLinhaProducao},
+            {"DATA_ABATE", f.dataAbate},
+            {"SITUACAO", f.situacao},
+            {"FILTRARPROCEDENCIA", f.filtrarProcedencia},
+            {"FILTRARLOTE", f.filtrarLote},
+            {"FILTRARCAMARA", f.filtrarCamara}};
 }
 
 // The statements the report runs, as many times and with the same parameters, timed one by
@@ -116,8 +122,9 @@ bench::Laps floorRun(const bench::BusyDay& day, StatementCount& count)
         session::reopen(data.Q_Anomalias, runParams(f));
         laps.lap("Q_Anomalias");
         const int halves = data.Q_Anomalias.rowCount();
+        session::SqlStatement insert = data.prepareInsereClausulaQuantidade();
         for (data.Q_Anomalias.first(); !data.Q_Anomalias.eof(); data.Q_Anomalias.next()) {
-            data.insereLegendas(data.Q_Anomalias.field("SIGLA").toString(),
+            data.insereLegendas(insert, data.Q_Anomalias.field("SIGLA").toString(),
                                 data.Q_Anomalias.field("ANOMALIAS"));
         }
         data.Q_Anomalias.close();
@@ -173,6 +180,33 @@ bench::PdfFloor phases(const bench::BusyDay& day, const QString& pdf)
         pdf);
 }
 
+// R10 on a 100,000-animal day: end to end in a process of its own (rastro-report, so that the
+// peak memory is the run's alone), against the query floor and the PDF floor, each once.
+void bigDay()
+{
+    const bench::BusyDay day(100000);
+    const QString pdf = day.path(QStringLiteral("R10-big.pdf"));
+    QProcess report;
+    QElapsedTimer t;
+    t.start();
+    report.start(QCoreApplication::applicationDirPath() + QStringLiteral("/rastro-report"),
+                 day.reportArguments(QStringLiteral("R10"), pdf));
+    report.waitForFinished(-1);
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children); // the largest child waited for: the report
+    StatementCount count;
+    const bench::Laps floor = floorRun(day, count);
+    const bench::PdfFloor pdfFloor = phases(day, day.path(QStringLiteral("big-phases.pdf")));
+    std::printf("R10, %d animals over %d chambers, end to end in rastro-report: %.0f ms, exit %d, "
+                "peak memory %ld MB (goal: below 150 MB)\n",
+                day.options().animals, day.options().chambers, ms, report.exitCode(),
+                children.ru_maxrss / 1024);
+    std::printf("floor %.0f ms, PDF floor %.0f ms; ratio end to end / (floor + PDF floor): %.2f "
+                "(goal: at most 1.00)\n",
+                floor.totalMs(), pdfFloor.ms, ms / (floor.totalMs() + pdfFloor.ms));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,6 +214,17 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    // bench-r10 --floors DIR LINE DD/MM/YYYY: the query and PDF floors of one run, for the
+    // archive's benchmark.
+    if (argc == 5 && qstrcmp(argv[1], "--floors") == 0) {
+        const bench::BusyDay day(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toInt(),
+                                 QDate::fromString(QString::fromLatin1(argv[4]), "dd/MM/yyyy"));
+        StatementCount count;
+        const bench::Laps floor = bench::Laps::best([&] { return floorRun(day, count); });
+        const bench::PdfFloor pdfFloor = phases(day, day.path("floors.pdf"));
+        bench::printFloors(floor, pdfFloor);
+        return 0;
+    }
     const bench::BusyDay day;
     const QString pdf = day.path("R10.pdf");
     const QStringList args = day.reportArguments("R10", pdf);
@@ -209,6 +254,7 @@ int main(int argc, char** argv)
         std::printf("the floor does not run the report's statements as many times\n");
     }
     const bench::PdfFloor pdfFloor = phases(day, day.path("phases.pdf"));
-    bench::printFigures("R10", day, run, floor, pdfFloor, 0, 1.2);
+    bench::printFigures("R10", day, run, floor, pdfFloor, 0, 1.0);
+    bigDay();
     return run.code == reportrun::Written ? 0 : 1;
 }

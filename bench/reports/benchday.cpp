@@ -14,10 +14,10 @@
 namespace bench
 {
 
-BusyDay::BusyDay()
+BusyDay::BusyDay(int animals)
 {
     options_.date = QDate(2026, 12, 15);
-    options_.animals = 5000;
+    options_.animals = animals;
     options_.chambers = 20;
     options_.rolePassword = QStringLiteral("VORLAUSER2024");
     folder_ = dir_.filePath(QStringLiteral("erp"));
@@ -113,8 +113,7 @@ Laps Laps::best(const std::function<Laps()>& floor)
     return fastest;
 }
 
-double pdfFloor(const reportengine::Document& doc, const QString& pdf, double* firstMs,
-                double* cpu)
+double pdfFloor(const reportengine::Document& doc, const QString& pdf, double* firstMs, double* cpu)
 {
     double best = 0;
     QString error;
@@ -148,8 +147,8 @@ PdfFloor phases(const std::function<void(reportengine::Document&)>& generate, co
     PdfFloor floor;
     double firstPdf = 0;
     floor.ms = pdfFloor(doc, pdf, &firstPdf, &floor.cpuMs);
-    std::printf("phases: generation (queries included) %.0f ms, PDF writing %.0f ms\n",
-                generation, firstPdf);
+    std::printf("phases: generation (queries included) %.0f ms, PDF writing %.0f ms\n", generation,
+                firstPdf);
     return floor;
 }
 
@@ -160,8 +159,14 @@ long peakMb()
     return u.ru_maxrss / 1024;
 }
 
-void printFigures(const QString& report, const BusyDay& day, const EndToEnd& run,
-                  const Laps& floor, const PdfFloor& pdf, double floorGoal, double bothGoal)
+void printFloors(const Laps& floor, const PdfFloor& pdf)
+{
+    std::printf("floors: query %.2f cpu %.2f, pdf %.2f cpu %.2f\n", floor.totalMs(), floor.cpuMs(),
+                pdf.ms, pdf.cpuMs);
+}
+
+void printFigures(const QString& report, const BusyDay& day, const EndToEnd& run, const Laps& floor,
+                  const PdfFloor& pdf, double floorGoal, double bothGoal)
 {
     const QByteArray name = report.toUtf8();
     std::printf("%s, %d animals a day over %d chambers (demo line %d)\n", name.constData(),

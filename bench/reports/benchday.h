@@ -20,11 +20,12 @@ class Document;
 namespace bench
 {
 
-// A busy day (5,000 animals over 20 chambers) in a folder of its own, with a settings file.
+// A busy day (5,000 animals, or as many as given, over 20 chambers) in a folder of its own,
+// with a settings file.
 class BusyDay
 {
 public:
-    BusyDay();
+    explicit BusyDay(int animals = 5000);
     // A day written beforehand by rastro-demo-db into folder, for the line and date given.
     BusyDay(const QString& folder, int line, const QDate& date);
 
@@ -112,9 +113,13 @@ struct PdfFloor {
 // the finished pages are written to pdf. Prints both and returns the PDF floor.
 PdfFloor phases(const std::function<void(reportengine::Document&)>& generate, const QString& pdf);
 
+// Prints the two floors of one run on a line of its own, for another benchmark to read:
+// "floors: query MS cpu MS, pdf MS cpu MS".
+void printFloors(const Laps& floor, const PdfFloor& pdf);
+
 // Prints the end-to-end figures, the query floor split by statement and the two ratios, each
 // against its goal (none when not above 0).
-void printFigures(const QString& report, const BusyDay& day, const EndToEnd& run,
-                  const Laps& floor, const PdfFloor& pdf, double floorGoal, double bothGoal);
+void printFigures(const QString& report, const BusyDay& day, const EndToEnd& run, const Laps& floor,
+                  const PdfFloor& pdf, double floorGoal, double bothGoal);
 
 } // namespace bench

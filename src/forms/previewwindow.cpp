@@ -12,6 +12,7 @@
 
 #include "reportengine/pdftarget.h"
 #include "reportengine/report.h"
+#include "reportengine/stampedpdftarget.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -717,23 +718,40 @@ void TCF_Preview7::B_SalvarPdfClick()
     if (!doc_.isComplete() || generator_.isRunning()) {
         return;
     }
-    const QStringList filters{QStringLiteral("PDF (*.pdf)"),
-                              QStringLiteral("PDF/A-1b para arquivo (*.pdf)")};
+    QStringList filters{QStringLiteral("PDF (*.pdf)"),
+                        QStringLiteral("PDF/A-1b para arquivo (*.pdf)")};
+    // The rows travel with the archive copy only when the report says what they are.
+    if (pdfStamp && dataTables) {
+        filters << QStringLiteral("PDF/A-3b para arquivo, com os dados anexados (*.pdf)");
+    }
     int filter = 0;
     const QString path =
         chooseSaveFile(this, QStringLiteral("Salvar PDF"), fileName(QStringLiteral("pdf")), filters,
-                       {QStringLiteral("pdf"), QStringLiteral("pdf")}, &filter);
+                       QStringList(filters.size(), QStringLiteral("pdf")), &filter);
     if (path.isEmpty()) {
         return;
     }
-    reportengine::PdfTarget target(path);
-    target.setPdfA(filter == 1);
-    target.setTitle(archiveTitle);
+    const reportengine::PdfConformance conformance = filter == 2 ? reportengine::PdfConformance::A3b
+                                                     : filter == 1
+                                                         ? reportengine::PdfConformance::A1b
+                                                         : reportengine::PdfConformance::None;
+    std::unique_ptr<reportengine::PrintTarget> target;
+    if (pdfStamp) {
+        auto stamped = std::make_unique<reportengine::StampedPdfTarget>(
+            path, conformance, [this, filter] { return pdfStamp(filter == 2); });
+        stamped->setTitle(archiveTitle);
+        target = std::move(stamped);
+    } else {
+        auto plain = std::make_unique<reportengine::PdfTarget>(path);
+        plain->setPdfA(filter == 1);
+        plain->setTitle(archiveTitle);
+        target = std::move(plain);
+    }
     QString error;
     bool written = false;
     {
         WaitCursor wait;
-        written = target.output(doc_, &error);
+        written = target->output(doc_, &error);
     }
     if (!written) {
         MessageService::instance().error(this, error);

@@ -7,6 +7,7 @@
 #include "reportengine/datatable.h"
 #include "reportengine/document.h"
 #include "reportengine/generator.h"
+#include "reportengine/pdfstamp.h"
 
 #include <QDialog>
 
@@ -57,6 +58,8 @@ public:
     std::function<QList<reportengine::DataTable>()> dataTables;
     // The title a saved PDF carries (the report, its line and date); empty: the document's name.
     QString archiveTitle;
+    // The stamp a saved PDF carries (with the rows attached or not); unset: none.
+    std::function<reportengine::PdfStamp(bool attachRows)> pdfStamp;
     // The name, without extension, that "Salvar" and "Exportar" propose ("R08 - Linha 1 -
     // 17-12-2026"); empty: the document's name.
     QString proposedFileName;

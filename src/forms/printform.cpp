@@ -5,6 +5,7 @@
 #include "forms/previewwindow.h"
 #include "forms/printertarget.h"
 #include "forms/waitcursor.h"
+#include "reportengine/datadigest.h"
 #include "reportengine/document.h"
 #include "reportengine/generator.h"
 #include "reportengine/printtarget.h"
@@ -14,6 +15,7 @@
 #include "session/runningcode.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QShowEvent>
@@ -128,10 +130,39 @@ void TCF_Print_Form7::Sair1Click()
     B_Sair->click();
 }
 
+reportengine::PdfStamp TCF_Print_Form7::pdfStamp(bool attachRows) const
+{
+    reportengine::PdfStamp stamp;
+    stamp.properties = stampParameters ? stampParameters() : QList<QPair<QString, QString>>();
+    stamp.written = QDateTime::currentDateTime();
+    const QList<reportengine::DataTable> tables =
+        dataTables ? dataTables() : QList<reportengine::DataTable>();
+    const auto add = [&stamp](const char* name, const QString& value) {
+        stamp.properties.append({QString::fromLatin1(name), value});
+    };
+    add("written",
+        stamp.written.toOffsetFromUtc(stamp.written.offsetFromUtc()).toString(Qt::ISODate));
+    add("halves", QString::number(tables.isEmpty() ? 0 : tables.constFirst().rows.size()));
+    add("digestForm", QString::number(reportengine::kDigestForm));
+    add("digest", QString::fromLatin1(reportengine::dataDigest(tables)));
+    if (attachRows) {
+        const QString base = proposedFileName ? proposedFileName() : windowTitle();
+        stamp.attachmentName = base + QStringLiteral(".csv");
+        stamp.attachmentDescription =
+            QStringLiteral("As linhas do relatório (CSV para planilhas pt_BR)");
+        stamp.attachment = reportengine::csvBytes(tables);
+        add("rows", stamp.attachmentName);
+    }
+    return stamp;
+}
+
 void TCF_Print_Form7::Preview(QObject*, reportengine::Report& Report)
 {
     TCF_Preview7 preview;
     preview.dataTables = dataTables;
+    if (stampParameters) {
+        preview.pdfStamp = [this](bool attachRows) { return pdfStamp(attachRows); };
+    }
     preview.archiveTitle = archiveTitle ? archiveTitle() : windowTitle();
     preview.proposedFileName = proposedFileName ? proposedFileName() : QString();
     preview.Execute(Report);
@@ -174,27 +205,24 @@ PrintOutcome TCF_Print_Form7::printReport(reportengine::Report& report)
     if (!target) {
         return PrintOutcome::Cancelled;
     }
-    reportengine::Document doc;
-    {
-        WaitCursor wait;
-        reportengine::Generator generator;
-        switch (generator.generate(report, doc)) {
-        case reportengine::Document::State::Complete:
-            break;
-        case reportengine::Document::State::Failed:
-            // What a band handler threw, with its kind: a database error stays one, anything
-            // else is not passed off as one.
-            if (generator.failure()) {
-                std::rethrow_exception(generator.failure());
-            }
-            throw session::Error(doc.errorText());
-        default:
-            return PrintOutcome::Cancelled;
+    WaitCursor wait;
+    reportengine::Generator generator;
+    // The pages go to the target as they are made (a PDF is written while the layout goes on).
+    switch (generator.print(report, *target)) {
+    case reportengine::Document::State::Complete:
+        break;
+    case reportengine::Document::State::Failed:
+        if (!generator.outputError().isEmpty()) {
+            throw session::OutputError(generator.outputError());
         }
-    }
-    QString error;
-    if (!target->output(doc, &error)) {
-        throw session::OutputError(error);
+        // What a band handler threw, with its kind: a database error stays one, anything
+        // else is not passed off as one.
+        if (generator.failure()) {
+            std::rethrow_exception(generator.failure());
+        }
+        throw session::Error(QStringLiteral("Falha ao gerar o relatório"));
+    default:
+        return PrintOutcome::Cancelled;
     }
     return PrintOutcome::Printed;
 }

@@ -4,6 +4,7 @@
 
 #include "forms/globalform.h"
 #include "reportengine/datatable.h"
+#include "reportengine/pdfstamp.h"
 
 #include <exception>
 #include <functional>
@@ -89,6 +90,14 @@ public:
     // The name, without extension, proposed for a file of the report (saved, exported, printed
     // to a file); unset: the report's document name.
     std::function<QString()> proposedFileName;
+    // What a written PDF says of the run, in the order the reader meets it: the report, its
+    // line, day, lists and options, the company and the database (XMP property names and
+    // values); unset: the PDFs of the report carry no stamp.
+    std::function<QList<QPair<QString, QString>>()> stampParameters;
+    // The stamp of a PDF of the last run: stampParameters, the time of writing, the halves
+    // listed (the rows of the first of dataTables()), the data digest of dataTables(), and with
+    // attachRows those rows as the pt_BR CSV the export writes.
+    reportengine::PdfStamp pdfStamp(bool attachRows) const;
 
     // Where "&Imprime" sends the report: by default the printer chosen in the print dialog;
     // the headless tool gives a PDF file.

@@ -7,6 +7,7 @@
 #include "lookup/reportsearch.h"
 #include "session/dataset.h"
 #include "session/dbconnection.h"
+#include "session/serverroutines.h"
 #include "session/sqlstatement.h"
 
 #include <QComboBox>
@@ -45,6 +46,32 @@ QString ReportParameterControls::fileName(const QString& reportCode) const
     return QStringLiteral("%1 - Linha %2 - %3")
         .arg(reportCode, DBLookupComboBoxLinha->currentData().toString(),
              cxDateEditDataAbate->date().toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+QList<QPair<QString, QString>> ReportParameterControls::commonStamp(const QString& reportCode) const
+{
+    const auto listed = [](const forms::SelectionList* list) {
+        QStringList values;
+        for (const QString& line : list->lines()) {
+            if (!line.trimmed().isEmpty()) {
+                values << line;
+            }
+        }
+        return values.join(u',');
+    };
+    return {{QStringLiteral("report"), reportCode},
+            {QStringLiteral("line"), DBLookupComboBoxLinha->currentData().toString()},
+            {QStringLiteral("date"),
+             cxDateEditDataAbate->date().toString(QStringLiteral("yyyy-MM-dd"))},
+            {QStringLiteral("destinos"), listed(destinos)},
+            {QStringLiteral("lotes"), listed(lotes)},
+            {QStringLiteral("camaras"), listed(camaras)}};
+}
+
+QList<QPair<QString, QString>> sessionStamp(session::DbConnection& connection)
+{
+    return {{QStringLiteral("company"), QString::number(session::EmpresaAtual(connection), 'f', 0)},
+            {QStringLiteral("database"), session::databaseIdentity(connection.databaseName())}};
 }
 
 bool ReportParameterControls::dateAccepted() const

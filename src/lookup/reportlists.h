@@ -4,7 +4,9 @@
 
 #include "session/clausulain.h"
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QVariantMap>
 
@@ -56,6 +58,10 @@ struct ReportParameterControls {
     QString documentTitle(const QString& report) const;
     // The name proposed for a file of the report: "<code> - Linha <line id> - dd-mm-yyyy".
     QString fileName(const QString& reportCode) const;
+    // What a PDF of the report says of its run first: "report" (the code), "line" (the line's
+    // id), "date" (YYYY-MM-DD) and the lists "destinos", "lotes" and "camaras" (their non-blank
+    // lines as typed, joined by commas).
+    QList<QPair<QString, QString>> commonStamp(const QString& reportCode) const;
     // False, the user told and the date field in focus, when the slaughter date holds no date
     // that exists (31/02/2026): nothing may be asked of the database with it.
     bool dateAccepted() const;
@@ -139,6 +145,10 @@ private:
     const session::DataSet& lines_;
     Setup setup_;
 };
+
+// What a PDF of a report says of the session last: "company" (the current company) and
+// "database" (session::databaseIdentity). Throws the database's error.
+QList<QPair<QString, QString>> sessionStamp(session::DbConnection& connection);
 
 // Rewrites key from list's lines before a report run; flag is 1 when a value was written,
 // text is what the report header prints ("<Todas>" for an empty list, lots included). Throws

@@ -10,6 +10,7 @@
 #include "reportengine/region.h"
 #include "reportengine/shape.h"
 #include "reportengine/systemvariable.h"
+#include "reportengine/textfit.h"
 #include "reportengine/textmeasurer.h"
 #include "reportengine/visibletext.h"
 
@@ -56,6 +57,15 @@ void LaidBand::finalize(double bandHeight)
 BandLayouter::BandLayouter(Document& doc, QDateTime printTime, QLocale locale)
     : doc_(doc), printTime_(std::move(printTime)), locale_(std::move(locale))
 {
+}
+
+quint32 BandLayouter::nameId(const Element& e)
+{
+    auto it = nameIds_.constFind(&e);
+    if (it == nameIds_.constEnd()) {
+        it = nameIds_.insert(&e, doc_.nameId(e.name));
+    }
+    return *it;
 }
 
 LaidBand BandLayouter::layout(const Band& band, double widthMm)
@@ -132,7 +142,7 @@ double BandLayouter::layoutElements(const std::vector<std::unique_ptr<Element>>&
         }
         const QRectF r = e.rect.translated(dx, dy);
         LaidOp l{drawOp(OpKind::Box), e.stretchWithParent, e.anchorBottom};
-        l.op.name = doc_.nameId(e.name);
+        l.op.name = nameId(e);
         l.op.x = float(r.x());
         l.op.y = float(r.y());
         l.op.w = float(r.width());
@@ -196,9 +206,9 @@ void BandLayouter::layoutText(const TextElement& e, double dx, double dy, std::v
 {
     const QRectF r = e.rect.translated(dx, dy);
     LaidOp l{drawOp(OpKind::Text), e.stretchWithParent, e.anchorBottom};
-    l.op.name = doc_.nameId(e.name);
+    l.op.name = nameId(e);
     l.op.align = e.alignment;
-    l.op.style = doc_.textStyle(TextMeasurer::layoutFont(e.font), e.color);
+    l.op.style = doc_.textStyle(e.font, e.color);
     QString text = textOf(e);
     const bool pageText =
         e.kind() == ElementKind::SystemVariable &&
@@ -215,6 +225,15 @@ void BandLayouter::layoutText(const TextElement& e, double dx, double dy, std::v
         // the lines that wrapping adds make it grow.
         const double line = TextMeasurer::lineHeight(e.font);
         h = std::max(h, lines.size() * line - std::max(0.0, line - h));
+    } else if (!e.autoSize && !pageText && !text.contains(u'\n') && r.width() > 0) {
+        // A text in a box of fixed width stays inside it.
+        const FittedText fitted = fitText(e.font, text, r.width());
+        if (fitted.pointSize != e.font.pointSizeF()) {
+            QFont smaller = e.font;
+            smaller.setPointSizeF(fitted.pointSize);
+            l.op.style = doc_.textStyle(smaller, e.color);
+        }
+        text = fitted.text;
     } else if (e.autoSize && !pageText) {
         w = TextMeasurer::width(e.font, text);
         if (l.op.align == Alignment::Right) {
@@ -240,7 +259,7 @@ void BandLayouter::layoutRegion(const Region& region, double dx, double dy,
     const QRectF r = region.rect.translated(dx, dy);
     const size_t marker = out.size();
     LaidOp l{drawOp(OpKind::Region), region.stretchWithParent, region.anchorBottom};
-    l.op.name = doc_.nameId(region.name);
+    l.op.name = nameId(region);
     out.push_back(l);
     std::vector<LaidOp> inner;
     const double contentBottom = layoutElements(region.elements, r.x(), r.y(), inner);

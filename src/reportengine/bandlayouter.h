@@ -7,6 +7,7 @@
 #include "reportengine/document.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 
 #include <vector>
@@ -49,7 +50,11 @@ private:
     void layoutRegion(const Region& r, double dx, double dy, std::vector<LaidOp>& out,
                       double& bottom);
 
+    // The document's index of an element's name, looked up once per element.
+    quint32 nameId(const Element& e);
+
     Document& doc_;
+    QHash<const Element*, quint32> nameIds_;
     QDateTime printTime_;
     QLocale locale_;
 };

@@ -165,7 +165,8 @@ public:
         date_ = workbook_add_format(book_);
         dateTime_ = workbook_add_format(book_);
         if (!heading_ || !date_ || !dateTime_) {
-            failure_ = QStringLiteral("os formatos de célula da pasta de trabalho não puderam ser criados");
+            failure_ = QStringLiteral(
+                "os formatos de célula da pasta de trabalho não puderam ser criados");
             return;
         }
         format_set_bold(heading_);
@@ -194,7 +195,8 @@ public:
         usedNames_ << name.toLower();
         sheet_ = workbook_add_worksheet(book_, name.constData());
         if (!sheet_) {
-            failure_ = QStringLiteral("a planilha %1 não pôde ser acrescentada").arg(QString::fromUtf8(name));
+            failure_ = QStringLiteral("a planilha %1 não pôde ser acrescentada")
+                           .arg(QString::fromUtf8(name));
             return;
         }
         sheetName_ = QString::fromUtf8(name);
@@ -316,7 +318,7 @@ QVariant dateCell(const QVariant& value)
     return dt.time() == QTime(0, 0) ? QVariant(dt.date()) : QVariant(dt);
 }
 
-bool writeCsv(const QString& path, const QList<DataTable>& tables, QString* error)
+QByteArray csvBytes(const QList<DataTable>& tables)
 {
     QString text = QStringLiteral("\uFEFF");
     for (int t = 0; t < tables.size(); ++t) {
@@ -329,10 +331,16 @@ bool writeCsv(const QString& path, const QList<DataTable>& tables, QString* erro
             text += csvRow(table, row);
         }
     }
-    const QByteArray bytes = text.toUtf8();
+    return text.toUtf8();
+}
+
+bool writeCsv(const QString& path, const QList<DataTable>& tables, QString* error)
+{
+    const QByteArray bytes = csvBytes(tables);
     OutputFile file(path);
     if (!file.open() || file.write(bytes) != bytes.size() || !file.commit()) {
-        return fail(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
+        return fail(error,
+                    QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
     }
     return true;
 }
@@ -343,7 +351,8 @@ bool writeXlsx(const QString& path, const QList<DataTable>& tables, QString* err
     // the workbook is complete and on the disk.
     OutputFile file(path);
     if (!file.open()) {
-        return fail(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
+        return fail(error,
+                    QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
     }
     const QString written = file.handOver();
     QString failure = writeWorkbook(written, tables);
@@ -354,7 +363,8 @@ bool writeXlsx(const QString& path, const QList<DataTable>& tables, QString* err
         return fail(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, failure));
     }
     if (!file.commit()) {
-        return fail(error, QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
+        return fail(error,
+                    QStringLiteral("Não foi possível gravar %1: %2").arg(path, file.errorString()));
     }
     return true;
 }

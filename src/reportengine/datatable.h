@@ -1,6 +1,7 @@
 // The rows behind a report as a user reads them, written out for a spreadsheet.
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,8 @@ QVariant dateCell(const QVariant& value);
 // and identifiers are quoted. False with the reason in error when the file cannot be written
 // whole; the file appears only when complete (see OutputFile).
 bool writeCsv(const QString& path, const QList<DataTable>& tables, QString* error);
+// What writeCsv writes, as bytes (the rows a PDF carries attached).
+QByteArray csvBytes(const QList<DataTable>& tables);
 
 // Writes the tables to an XLSX workbook, one sheet per table, numbers as numbers and dates
 // as dates (those a spreadsheet cannot hold, before 1900 or after 9999, as text). A text longer

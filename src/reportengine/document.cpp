@@ -1,5 +1,7 @@
 #include "reportengine/document.h"
 
+#include "reportengine/textmeasurer.h"
+
 namespace reportengine
 {
 
@@ -25,14 +27,39 @@ void Document::truncatePages(int count)
     }
 }
 
+Page Document::takePage(int index)
+{
+    Page taken = std::move(pages_[size_t(index)]);
+    pages_[size_t(index)] = Page();
+    return taken;
+}
+
+void Document::putPage(int index, Page page)
+{
+    if (index >= int(pages_.size())) {
+        pages_.resize(size_t(index) + 1);
+    }
+    pages_[size_t(index)] = std::move(page);
+}
+
+void Document::appendStyles(std::vector<TextStyle> text, std::vector<ShapeStyle> shapes,
+                            std::vector<QImage> images)
+{
+    textStyles_.insert(textStyles_.end(), text.begin(), text.end());
+    shapeStyles_.insert(shapeStyles_.end(), shapes.begin(), shapes.end());
+    images_.insert(images_.end(), images.begin(), images.end());
+}
+
 quint16 Document::textStyle(const QFont& font, const QColor& color)
 {
-    const QString key = font.key() + QLatin1Char('|') + QString::number(color.rgba());
+    const TextKey key{font.family(),    font.pointSizeF(), font.weight(),  font.italic(),
+                      font.underline(), font.strikeOut(),  font.stretch(), color.rgba()};
     auto it = textStyleIndex_.constFind(key);
     if (it != textStyleIndex_.constEnd()) {
         return *it;
     }
-    textStyles_.push_back({font, color.rgba()});
+    textStyles_.push_back(
+        {TextMeasurer::layoutFont(font), color.rgba(), TextMeasurer::lineHeight(font)});
     const auto index = quint16(textStyles_.size() - 1);
     textStyleIndex_.insert(key, index);
     return index;
@@ -40,12 +67,7 @@ quint16 Document::textStyle(const QFont& font, const QColor& color)
 
 quint16 Document::shapeStyle(const QColor& fill, const QColor& border, double borderWidthPt)
 {
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(fill.isValid())
-                            .arg(fill.rgba())
-                            .arg(border.isValid())
-                            .arg(border.rgba())
-                            .arg(borderWidthPt);
+    const ShapeKey key{fill.isValid(), fill.rgba(), border.isValid(), border.rgba(), borderWidthPt};
     auto it = shapeStyleIndex_.constFind(key);
     if (it != shapeStyleIndex_.constEnd()) {
         return *it;

@@ -41,6 +41,7 @@ struct DrawOp {
 struct TextStyle {
     QFont font;
     QRgb color;
+    double lineHeightMm; // the layout's line height, for texts of several lines
 };
 
 struct ShapeStyle {
@@ -76,12 +77,25 @@ public:
     Page& page(int index) { return pages_[size_t(index)]; }
     Page& addPage();
     void truncatePages(int count);
+    // Streaming: the content of a final page moves out (the page stays, empty), and pages
+    // handed over from another document are put in place (the document grows to hold them).
+    Page takePage(int index);
+    void putPage(int index, Page page);
+    void releasePage(int index) { pages_[size_t(index)] = Page(); }
 
+    // The style of a text in font (stored as every device must draw it) and colour.
     quint16 textStyle(const QFont& font, const QColor& color);
     quint16 shapeStyle(const QColor& fill, const QColor& border, double borderWidthPt);
     quint16 addImage(const QImage& image);
     quint32 nameId(const QString& name);
 
+    int textStyleCount() const { return int(textStyles_.size()); }
+    int shapeStyleCount() const { return int(shapeStyles_.size()); }
+    int imageCount() const { return int(images_.size()); }
+    // Appends styles and images at the end, in the order given (a copy of another document's,
+    // so that the indexes of its operations hold here).
+    void appendStyles(std::vector<TextStyle> text, std::vector<ShapeStyle> shapes,
+                      std::vector<QImage> images);
     const TextStyle& textStyleAt(int i) const { return textStyles_[size_t(i)]; }
     const ShapeStyle& shapeStyleAt(int i) const { return shapeStyles_[size_t(i)]; }
     const QImage& imageAt(int i) const { return images_[size_t(i)]; }
@@ -110,8 +124,44 @@ private:
     std::vector<ShapeStyle> shapeStyles_;
     std::vector<QImage> images_;
     QStringList names_;
-    QHash<QString, quint16> textStyleIndex_;
-    QHash<QString, quint16> shapeStyleIndex_;
+    // Styles are looked up for every element printed: by their few properties that count, not
+    // by a formatted text.
+    struct TextKey {
+        QString family;
+        double pointSize;
+        int weight;
+        bool italic, underline, strikeOut;
+        int stretch;
+        QRgb color;
+        bool operator==(const TextKey& o) const
+        {
+            return family == o.family && pointSize == o.pointSize && weight == o.weight &&
+                   italic == o.italic && underline == o.underline && strikeOut == o.strikeOut &&
+                   stretch == o.stretch && color == o.color;
+        }
+        friend size_t qHash(const TextKey& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.family, k.pointSize, k.weight, k.italic, k.color);
+        }
+    };
+    struct ShapeKey {
+        bool hasFill;
+        QRgb fill;
+        bool hasBorder;
+        QRgb border;
+        double width;
+        bool operator==(const ShapeKey& o) const
+        {
+            return hasFill == o.hasFill && fill == o.fill && hasBorder == o.hasBorder &&
+                   border == o.border && width == o.width;
+        }
+        friend size_t qHash(const ShapeKey& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.hasFill, k.fill, k.hasBorder, k.border, k.width);
+        }
+    };
+    QHash<TextKey, quint16> textStyleIndex_;
+    QHash<ShapeKey, quint16> shapeStyleIndex_;
     QHash<qint64, quint16> imageIndex_;
     QHash<QString, quint32> nameIndex_;
     std::vector<OutlineEntry> outline_;

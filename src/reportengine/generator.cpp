@@ -1,13 +1,24 @@
 #include "reportengine/generator.h"
 
+#include "reportengine/pagestreamer.h"
+#include "reportengine/printtarget.h"
 #include "reportengine/reportflow.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <exception>
+#include <memory>
 
 namespace reportengine
 {
+
+namespace
+{
+// Thrown between pages when the target can take no more pages.
+struct OutputStopped {
+};
+} // namespace
 
 Generator::Generator(QObject* parent) : QObject(parent) {}
 
@@ -18,6 +29,39 @@ void Generator::cancel()
 
 Document::State Generator::generate(Report& report, Document& doc)
 {
+    return run(report, doc, nullptr);
+}
+
+Document::State Generator::print(Report& report, PrintTarget& target)
+{
+    outputError_.clear();
+    Document doc;
+    const std::unique_ptr<PageSink> sink = target.openSink();
+    if (!sink) {
+        const Document::State state = run(report, doc, nullptr);
+        if (state == Document::State::Complete && !target.output(doc, &outputError_)) {
+            return Document::State::Failed;
+        }
+        return state;
+    }
+    PageStreamer streamer(*sink);
+    const Document::State state = run(report, doc, &streamer);
+    if (state == Document::State::Complete) {
+        if (streamer.finish(doc.pageCount())) {
+            return state;
+        }
+    } else {
+        streamer.abandon();
+    }
+    if (!streamer.error().isEmpty()) {
+        outputError_ = streamer.error();
+        return Document::State::Failed;
+    }
+    return state;
+}
+
+Document::State Generator::run(Report& report, Document& doc, PageStreamer* streamer)
+{
     running_ = true;
     cancelled_ = false;
     failure_ = nullptr;
@@ -25,10 +69,27 @@ Document::State Generator::generate(Report& report, Document& doc)
     options.printTime = printTime_.isValid() ? printTime_ : QDateTime::currentDateTime();
     options.locale = locale_;
     ReportFlow flow(report, doc, options);
-    flow.pagesFinal = [this, &doc](int count) {
+    // Events run while the layout goes on, also where no page is final yet (a long list kept
+    // together): a window that shows the pages answers its keys at once.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    flow.working = [this, &sinceEvents] {
+        if (yield_ && sinceEvents.elapsed() >= eventIntervalMs_) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+        if (cancelled_) {
+            throw GenerationCancelled{};
+        }
+    };
+    flow.pagesFinal = [this, &doc, streamer, &sinceEvents](int count) {
+        if (streamer && !streamer->handOver(doc, count)) {
+            throw OutputStopped{};
+        }
         emit pagesReady(count);
         if (yield_) {
             QCoreApplication::processEvents();
+            sinceEvents.restart();
         }
         if (cancelled_) {
             throw GenerationCancelled{};
@@ -38,8 +99,14 @@ Document::State Generator::generate(Report& report, Document& doc)
     QString error;
     try {
         flow.run();
+        // The last pages, final only now that the generation ended.
+        if (streamer && !streamer->handOver(doc, doc.pageCount())) {
+            throw OutputStopped{};
+        }
     } catch (const GenerationCancelled&) {
         state = Document::State::Cancelled;
+    } catch (const OutputStopped&) {
+        state = Document::State::Failed;
     } catch (const std::exception& e) {
         state = Document::State::Failed;
         error = QString::fromUtf8(e.what());

@@ -1,8 +1,5 @@
 #include "reportengine/pagepainter.h"
 
-#include "reportengine/textmeasurer.h"
-
-
 namespace reportengine
 {
 
@@ -18,7 +15,7 @@ QRectF scaled(const DrawOp& op, double s)
 
 } // namespace
 
-void PagePainter::paintPage(int page, QPainter& painter) const
+void PagePainter::paintPage(int page, QPainter& painter, PageTexts texts) const
 {
     if (page < 0 || page >= doc_.pageCount()) {
         return;
@@ -33,6 +30,10 @@ void PagePainter::paintPage(int page, QPainter& painter) const
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const DrawOp& op : doc_.page(page).ops) {
+        if ((texts == PageTexts::Skip && op.kind == OpKind::PageText) ||
+            (texts == PageTexts::Only && op.kind != OpKind::PageText)) {
+            continue;
+        }
         switch (op.kind) {
         case OpKind::Text:
         case OpKind::PageText:
@@ -85,7 +86,7 @@ void PagePainter::paintText(const DrawOp& op, QPainter& p, double scale, int pag
     }
     const QStringList lines = text.split('\n');
     // Lines follow the layout's own line height, whatever the device's hinted metrics say.
-    const double step = lines.size() > 1 ? TextMeasurer::lineHeight(style.font) * scale : 0;
+    const double step = lines.size() > 1 ? style.lineHeightMm * scale : 0;
     for (int i = 0; i < lines.size(); ++i) {
         const QRectF lineBox(box.x(), box.y() + i * step, box.width(),
                              step > 0 ? step : box.height());

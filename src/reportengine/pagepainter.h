@@ -10,6 +10,10 @@
 namespace reportengine
 {
 
+// Which operations of a page are painted: the page-count texts wait for the last page when
+// pages are written as they come, so they can be left out and painted on their own at the end.
+enum class PageTexts { Include, Skip, Only };
+
 class PagePainter
 {
 public:
@@ -17,7 +21,7 @@ public:
 
     // Paints page `page` (0-based) with its top left at the painter's origin. Page-count
     // placeholders show the final count, or the pages so far while generating.
-    void paintPage(int page, QPainter& painter) const;
+    void paintPage(int page, QPainter& painter, PageTexts texts = PageTexts::Include) const;
 
 private:
     void paintText(const DrawOp& op, QPainter& p, double scale, int page) const;

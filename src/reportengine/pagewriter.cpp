@@ -164,6 +164,19 @@ int PageWriter::openBlock(bool mustFit)
     return b.id;
 }
 
+bool PageWriter::blocksMayMove() const
+{
+    return std::any_of(blocks_.begin(), blocks_.end(), [](const Block& b) {
+        return b.mustFit || std::find(b.atTop.begin(), b.atTop.end(), false) != b.atTop.end();
+    });
+}
+
+bool PageWriter::blockWouldStay() const
+{
+    return std::all_of(frames_.begin(), frames_.end(),
+                       [](const ColumnFrame& f) { return f.atBlockTop(); });
+}
+
 void PageWriter::closeBlock(int id)
 {
     while (!blocks_.empty()) {

@@ -62,6 +62,12 @@ public:
     int openBlock(bool mustFit = false);
     void closeBlock(int id);
     int openBlocks() const { return int(blocks_.size()); }
+    // Whether an open block could still be undone and moved by a break: one opened to fit
+    // whole, or one that did not start at the top of every frame. Pages are final only while
+    // none could.
+    bool blocksMayMove() const;
+    // Whether a block opened here (not to fit whole) could never be moved.
+    bool blockWouldStay() const;
 
     // What a keep-together block needs to undo.
     struct Snapshot {

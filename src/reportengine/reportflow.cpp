@@ -2,10 +2,15 @@
 
 #include "reportengine/datasource.h"
 #include "reportengine/displayformat.h"
+#include "reportengine/region.h"
 #include "reportengine/subreport.h"
+
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace reportengine
@@ -37,6 +42,28 @@ bool hasSubReports(const Band& band)
 {
     return std::any_of(band.elements.begin(), band.elements.end(),
                        [](const auto& e) { return e->kind() == ElementKind::SubReport; });
+}
+
+bool showsAnything(const std::vector<std::unique_ptr<Element>>& elements)
+{
+    return std::any_of(elements.begin(), elements.end(), [](const auto& e) {
+        return e->visible && (e->kind() != ElementKind::Region ||
+                              showsAnything(static_cast<const Region&>(*e).elements));
+    });
+}
+
+// How far below the top of a new column a kept-together sub-report starts when a break
+// moves it there: as far as below its band's top, when nothing of the band stands above it
+// (the band lands there as it is); at the top when it follows content left behind.
+double offsetAfterBreak(const Band& band, const SubReport& sub)
+{
+    if (sub.shiftBelow) {
+        return 0;
+    }
+    const bool above = std::any_of(band.elements.begin(), band.elements.end(), [&](const auto& e) {
+        return e.get() != &sub && e->visible && e->rect.top() < sub.rect.top();
+    });
+    return above ? 0 : sub.rect.top();
 }
 
 } // namespace
@@ -112,12 +139,29 @@ void ReportFlow::finishPage()
     announce();
 }
 
+// Keeps a page, and those after it, from becoming final while it lives.
+class ReportFlow::PageHold
+{
+public:
+    PageHold(ReportFlow& flow, int page) : flow_(flow) { flow_.heldPages_.push_back(page); }
+    ~PageHold() { flow_.heldPages_.pop_back(); }
+    PageHold(const PageHold&) = delete;
+    PageHold& operator=(const PageHold&) = delete;
+
+private:
+    ReportFlow& flow_;
+};
+
 void ReportFlow::announce()
 {
-    if (writer_.openBlocks() > 0 || state_.finishedPages <= announced_) {
+    int final = state_.finishedPages;
+    for (int page : heldPages_) {
+        final = std::min(final, page);
+    }
+    if (writer_.blocksMayMove() || final <= announced_) {
         return;
     }
-    announced_ = state_.finishedPages;
+    announced_ = final;
     doc_.setFinalPages(announced_);
     if (pagesFinal) {
         pagesFinal(announced_);
@@ -162,22 +206,19 @@ void ReportFlow::printBody(Report& r)
         state_.mainRow = last;
     }
     Band* summary = r.bandIfAny(BandKind::Summary);
-    if (summary && summary->newPage) {
-        writer_.breakPage();
-    }
-    printBand(r, summary, last);
+    printBand(r, summary, last, summary && summary->newPage);
 }
 
 int ReportFlow::printGroupLevel(Report& r, size_t level, int row, const Tail& tail)
 {
     if (level == r.groups.size()) {
-        // A footer never starts a column alone: the group's last row goes with it.
-        keepTogether(bool(tail), [&](bool) {
-            printDetail(r, row);
-            if (tail) {
-                tail();
-            }
-        });
+        // A footer never starts a column alone: the group's last row goes with it (and when
+        // that row holds a list, the list's last row).
+        // The last row of a list that carries what follows its band moves with it even from
+        // the top of a column: the rest must not open a page by itself.
+        keepTogether(
+            bool(tail), [&](bool) { printDetail(r, row, tail); }, TooTall::SplitAfterTheBreak,
+            tail && &r == carrying_);
         return row + 1;
     }
     Group& g = *r.groups[level];
@@ -261,8 +302,11 @@ int ReportFlow::groupEnd(Report& r, size_t level, int row)
     return end;
 }
 
-void ReportFlow::printDetail(Report& r, int row)
+void ReportFlow::printDetail(Report& r, int row, const Tail& tail)
 {
+    if (working) {
+        working();
+    }
     if (&r == &main_ && r.maxRecordsPerPage > 0 && state_.detailsOnPage >= r.maxRecordsPerPage) {
         writer_.breakPage();
     }
@@ -281,20 +325,26 @@ void ReportFlow::printDetail(Report& r, int row)
     totals_.accumulate(r);
     if (band && band->visible) {
         LaidBand laid = layouter_.layout(*band, writer_.frame().columnWidth());
-        place(r, *band, laid, row);
+        place(r, *band, laid, row, tail);
+    } else if (tail) {
+        tail();
     }
 }
 
-void ReportFlow::place(Report& r, Band& band, LaidBand& laid, int row)
+void ReportFlow::place(Report& r, Band& band, LaidBand& laid, int row, const Tail& tail)
 {
     const int outer = placingMainRow_;
     placingMainRow_ = &r == &main_ ? std::max(row, 0) : -1;
     if (hasSubReports(band)) {
-        placeBandWithSubReports(band, laid);
-    } else {
-        placeBand(band, laid);
+        placeBandWithSubReports(band, laid, tail);
+        placingMainRow_ = outer;
+        return;
     }
+    placeBand(band, laid);
     placingMainRow_ = outer;
+    if (tail) {
+        tail();
+    }
 }
 
 void ReportFlow::addOutline(const QString& text)
@@ -322,7 +372,7 @@ void ReportFlow::markPlaced()
     }
 }
 
-void ReportFlow::printBand(Report& r, Band* band, int row)
+void ReportFlow::printBand(Report& r, Band* band, int row, bool newPage)
 {
     if (!band) {
         return;
@@ -341,6 +391,17 @@ void ReportFlow::printBand(Report& r, Band* band, int row)
     }
     if (!band->visible) {
         return;
+    }
+    if (!showsAnything(band->elements)) {
+        // Nothing of it shows: it keeps its room where it fits, but never breaks a column or
+        // a page, which would leave one empty.
+        if (writer_.frame().fits(band->height, writer_.contentBottom())) {
+            writer_.frame().advance(band->height);
+        }
+        return;
+    }
+    if (newPage) {
+        writer_.breakPage();
     }
     if (!band->outlineText.isEmpty() && main_.preview.outline) {
         addOutline(band->outlineText);
@@ -384,7 +445,7 @@ void ReportFlow::placeBand(Band& band, LaidBand& laid)
     writer_.frame().advance(laid.height);
 }
 
-void ReportFlow::placeBandWithSubReports(Band& band, LaidBand& laid)
+void ReportFlow::placeBandWithSubReports(Band& band, LaidBand& laid, const Tail& tail)
 {
     // The static part above and beside the sub-reports must fit where the band starts.
     double firstSubTop = laid.height;
@@ -410,15 +471,39 @@ void ReportFlow::placeBandWithSubReports(Band& band, LaidBand& laid)
     // Nothing of its own here: its sub-reports' first band, wherever it lands, shows it.
     landOutline(writer_.page().ops.size() > start.firstOp);
 
-    const double contentEnd = placeSubReports(band, start, start.at.y() + staticBottom);
-    finishHostBand(laid, start, contentEnd);
+    // The band's stretching elements grow once its sub-reports have ended: the page where it
+    // starts is not final before then.
+    const bool stretches = std::any_of(laid.ops.begin(), laid.ops.end(),
+                                       [](const LaidOp& l) { return l.stretch && !l.anchored; });
+    {
+        std::optional<PageHold> hold;
+        if (stretches) {
+            hold.emplace(*this, start.page);
+        }
+        placeSubReports(band, start, start.at.y() + staticBottom, bool(tail),
+                        [&](double contentEnd) {
+                            finishHostBand(laid, start, contentEnd);
+                            if (tail) {
+                                tail();
+                            }
+                        });
+    }
+    announce();
 }
 
 // Flows the band's sub-reports, each at its place in the band or stacked under the one it
-// follows; returns where their content ends on the page the last one ended (staticEnd when
-// none prints there).
-double ReportFlow::placeSubReports(Band& band, const HostBandStart& start, double staticEnd)
+// follows, then hands finish where their content ends on the page the last one ended
+// (staticEnd when none prints there). With carry, the last one hands it on from its last row,
+// so that what follows the band goes with that row.
+void ReportFlow::placeSubReports(Band& band, const HostBandStart& start, double staticEnd,
+                                 bool carry, const std::function<void(double)>& finish)
 {
+    const Element* last = nullptr;
+    for (const auto& e : band.elements) {
+        if (e->kind() == ElementKind::SubReport && e->visible) {
+            last = e.get();
+        }
+    }
     struct Placed {
         double start;
         double end;
@@ -449,16 +534,21 @@ double ReportFlow::placeSubReports(Band& band, const HostBandStart& start, doubl
             placed[&sub] = {y, y, false};
             continue;
         }
-        const double end = flowSubReport(sub, y);
-        placed[&sub] = {y, end, true};
-        if (writer_.pageIndex() != contentPage) {
-            contentPage = writer_.pageIndex();
-            contentEnd = end;
-        } else {
-            contentEnd = std::max(contentEnd, end);
+        // Where the content ends once this one ended at end.
+        const auto endingAt = [&, contentPage, contentEnd](double end) {
+            return writer_.pageIndex() != contentPage ? end : std::max(contentEnd, end);
+        };
+        if (carry && &sub == last) {
+            flowSubReport(sub, y, offsetAfterBreak(band, sub),
+                          [&](double end) { finish(endingAt(end)); });
+            return;
         }
+        const double end = flowSubReport(sub, y, offsetAfterBreak(band, sub), nullptr);
+        placed[&sub] = {y, end, true};
+        contentEnd = endingAt(end);
+        contentPage = writer_.pageIndex();
     }
-    return contentEnd;
+    finish(contentEnd);
 }
 
 // Ends the host band under its sub-reports' content: its stretching elements grow to the
@@ -495,13 +585,14 @@ void ReportFlow::finishHostBand(const LaidBand& laid, const HostBandStart& start
     writer_.frame().setY(bandEnd);
 }
 
-double ReportFlow::flowSubReport(SubReport& sub, double y)
+double ReportFlow::flowSubReport(SubReport& sub, double y, double offsetAfterBreak,
+                                 const std::function<void(double)>& after)
 {
     Report& c = sub.report();
     double end = y;
     keepTogether(sub.keepTogether, [&](bool afterBreak) {
-        // Moved by a break: the sub-report starts at the top of its new column.
-        const double startY = afterBreak ? writer_.frame().cursor().y() : y;
+        // Moved by a break: the sub-report starts in its new column where its band puts it.
+        const double startY = afterBreak ? writer_.frame().cursor().y() + offsetAfterBreak : y;
         end = startY;
         totals_.reset(c, nullptr);
         if (rowCount(c) > 0) {
@@ -511,6 +602,9 @@ double ReportFlow::flowSubReport(SubReport& sub, double y)
             c.beforePrint();
         }
         if (c.data && rowCount(c) == 0 && !c.printWhenEmpty) {
+            if (after) {
+                after(end);
+            }
             return;
         }
         const std::vector<ColumnSpec> whole{{0, sub.rect.width()}};
@@ -533,52 +627,101 @@ double ReportFlow::flowSubReport(SubReport& sub, double y)
         }
         writer_.printColumnHeader();
 
+        // What follows the rows: the column footer and the summary; given after, also what
+        // follows the sub-report, run from its last row so that it goes with that row.
+        const auto finishRows = [&] {
+            writer_.printColumnFooter();
+            ColumnFrame& g = writer_.frame();
+            const double summaryTop = g.bottom();
+            const double contentTop = g.contentTop();
+            g.onColumnStart = nullptr;
+            g.onColumnEnd = nullptr;
+            g.footerReserve = 0;
+            g.setColumns(whole, ColumnFlow::DownThenAcross);
+            g.restart(g.originX(), summaryTop);
+            // The summary goes on from the rows: a block kept together in it is not at the top
+            // of the page merely because the columns ended, and may still move to the next one.
+            g.setContentTop(std::min(contentTop, summaryTop));
+            printBand(c, c.bandIfAny(BandKind::Summary), rowCount(c) - 1);
+            end = writer_.frame().bottom();
+            writer_.popFrame();
+            if (after) {
+                after(end);
+            }
+        };
+        bool finished = false;
+        const Tail rest = [&] {
+            finishRows();
+            finished = true;
+        };
         int row = 0;
         while (row < rowCount(c)) {
-            row = printGroupLevel(c, 0, row, {});
+            const bool lastGroup =
+                (c.groups.empty() ? row + 1 : groupEnd(c, 0, row)) >= rowCount(c);
+            const QScopedValueRollback<const Report*> carrying(carrying_,
+                                                               after && lastGroup ? &c : carrying_);
+            row = printGroupLevel(c, 0, row, after && lastGroup ? rest : Tail());
         }
-        const int last = rowCount(c) - 1;
-        writer_.printColumnFooter();
-
-        ColumnFrame& g = writer_.frame();
-        const double summaryTop = g.bottom();
-        const double contentTop = g.contentTop();
-        g.onColumnStart = nullptr;
-        g.onColumnEnd = nullptr;
-        g.footerReserve = 0;
-        g.setColumns(whole, ColumnFlow::DownThenAcross);
-        g.restart(g.originX(), summaryTop);
-        // The summary goes on from the rows: a block kept together in it is not at the top
-        // of the page merely because the columns ended, and may still move to the next one.
-        g.setContentTop(std::min(contentTop, summaryTop));
-        printBand(c, c.bandIfAny(BandKind::Summary), last);
-        end = writer_.frame().bottom();
-        writer_.popFrame();
+        if (!finished) {
+            finishRows();
+        }
     });
     return end;
 }
 
-template <class F> void ReportFlow::keepTogether(bool enabled, F body)
+template <class F>
+void ReportFlow::keepTogether(bool enabled, F body, TooTall tooTall, bool evenFromTheTop)
 {
-    if (!enabled) {
+    // Splitting a last row and its footer after a break: the footer's own block and the row
+    // blocks inside it print where they come (moving on by themselves they would leave the
+    // footer's start alone again); a list further inside still keeps together.
+    const bool split = std::exchange(splitNextBlock_, false) ||
+                       (splittingAfterBreak_ > 0 && tooTall == TooTall::SplitAfterTheBreak);
+    if (!enabled || split) {
         body(false);
         return;
     }
     const Undo start = undoPoint();
+    // While the block may still be undone, the page it starts on stays open; one that starts
+    // at the top of every frame stays where it is whatever follows, and its pages become final
+    // as they are finished.
+    std::optional<PageHold> hold;
+    if (evenFromTheTop || !writer_.blockWouldStay()) {
+        hold.emplace(*this, start.pages.pages - 1);
+    }
     BlockOverflow overflow{};
     const auto whereItStands = [&] { body(false); };
     const auto afterTheBreak = [&] { body(true); };
-    if (!tryBlock(false, whereItStands, &overflow)) {
+    if (!tryBlock(evenFromTheTop, whereItStands, &overflow)) {
         // Undo the block, sums included, and print it whole after the break where it fits
         // there. One that does not fit an empty column either starts where it stood and is
         // split: moving it would only leave the room here empty.
         undo(start);
         writer_.performBreak(overflow.breakDepth);
-        if (!tryBlock(true, afterTheBreak, nullptr)) {
+        BlockOverflow again{};
+        bool placed = tryBlock(true, afterTheBreak, &again);
+        if (!placed && evenFromTheTop && again.breakDepth < overflow.breakDepth) {
+            // It fitted no column left on the page: it goes on to the next page.
             undo(start);
-            whereItStands();
+            overflow = again;
+            writer_.performBreak(overflow.breakDepth);
+            placed = tryBlock(true, afterTheBreak, nullptr);
+        }
+        if (!placed) {
+            undo(start);
+            hold.reset(); // printed for good: its pages become final
+            if (tooTall == TooTall::SplitAfterTheBreak) {
+                writer_.performBreak(overflow.breakDepth);
+                const QScopedValueRollback<int> splitting(splittingAfterBreak_,
+                                                          splittingAfterBreak_ + 1);
+                const QScopedValueRollback<bool> next(splitNextBlock_, true);
+                afterTheBreak();
+            } else {
+                whereItStands();
+            }
         }
     }
+    hold.reset();
     announce();
 }
 

@@ -43,12 +43,15 @@ private:
 
 FontMeasures& measuresFor(const QFont& font)
 {
+    // Measured at one pixel size whatever the point size: the face is what tells fonts apart.
+    // Layout only, on one thread: the painting reads the line heights from the text styles.
     static QHash<QString, std::shared_ptr<FontMeasures>> cache;
-    QFont reference = TextMeasurer::layoutFont(font);
-    reference.setPixelSize(int(kReferencePixels));
-    const QString key = reference.key();
+    const QString key = font.family() + QLatin1Char('|') + QString::number(font.weight()) +
+                        QLatin1Char(font.italic() ? 'i' : 'n') + QString::number(font.stretch());
     auto it = cache.find(key);
     if (it == cache.end()) {
+        QFont reference = TextMeasurer::layoutFont(font);
+        reference.setPixelSize(int(kReferencePixels));
         it = cache.insert(key, std::make_shared<FontMeasures>(reference));
     }
     return **it;

@@ -4,6 +4,8 @@
 #include "session/error.h"
 #include "session/redaction.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlError>
 
 #include <optional>
@@ -119,6 +121,17 @@ QStringList databaseFiles(const QString& serverName)
     return erpdb::isEmbeddedServer(serverName)
                ? erpdb::databaseFiles(erpdb::embeddedFolder(serverName))
                : QStringList();
+}
+
+QString databaseIdentity(const QString& serverName)
+{
+    if (!erpdb::isEmbeddedServer(serverName)) {
+        return displayServerName(serverName);
+    }
+    const QString folder = erpdb::embeddedFolder(serverName);
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    return QStringLiteral("sqlite:") +
+           QDir::toNativeSeparators(real.isEmpty() ? QFileInfo(folder).absoluteFilePath() : real);
 }
 
 } // namespace session

@@ -67,4 +67,8 @@ private:
 // server reached through a driver.
 QStringList databaseFiles(const QString& serverName);
 
+// What names the database serverName reaches, as a report may carry it: an embedded database's
+// folder, absolute and through links; a server's connect identifier with its password masked.
+QString databaseIdentity(const QString& serverName);
+
 } // namespace session

@@ -11,6 +11,8 @@ namespace
 {
 
 const QString kServerClockSql = QStringLiteral("SELECT SYSDATE AS Data FROM DUAL");
+const QString kCompanySql =
+    QStringLiteral("SELECT VORLA.PKG_VORLA.GET_EMPRESA AS EMPRESA FROM DUAL");
 const QString kLogoSql = QStringLiteral("SELECT LOGOTIPO FROM VORLA_FIS.EMPRESA\n"
                                         " WHERE CODIGO_EMPRESA = VORLA.PKG_VORLA.GET_EMPRESA");
 
@@ -23,6 +25,13 @@ QDateTime DataHoraServidor(DbConnection& connection)
     const QDateTime value = query.field(QStringLiteral("Data")).toDateTime();
     query.close();
     return value;
+}
+
+double EmpresaAtual(DbConnection& connection)
+{
+    DataSet query(&connection, kCompanySql);
+    query.open();
+    return query.field(QStringLiteral("EMPRESA")).toDouble();
 }
 
 QDateTime DataHoraServidor()

@@ -1,4 +1,4 @@
-// Routines that read the database server's clock and the current company's logo.
+// Routines that read the database server's clock, the current company and its logo.
 #pragma once
 
 #include <QDateTime>
@@ -14,6 +14,9 @@ class DbConnection;
 // The server's current date and time, to the second. Throws the database's error.
 QDateTime DataHoraServidor(DbConnection& connection);
 QDateTime DataHoraServidor(); // on Global_Library's connection
+
+// The session's current company. Throws the database's error.
+double EmpresaAtual(DbConnection& connection);
 
 // The current company's logo (a Windows bitmap in VORLA_FIS.EMPRESA.LOGOTIPO), or nothing
 // when there is none or it cannot be read. Never throws.

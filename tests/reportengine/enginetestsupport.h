@@ -37,6 +37,15 @@ QVector<Found> findAll(const reportengine::Document& doc, const QString& name);
 using testsupport::pdfPage;
 using testsupport::PdfWord;
 using testsupport::pdfWords;
+// The words of a PDF that stand outside the box of the text they belong to ("page 3: 'x'
+// 102.1-121.4 mm outside 100.0-120.0 mm"): each word of a one-line text the document draws
+// (page counts excepted) must lie between its box's left and right edges. Only the texts of
+// the elements named, when names are given.
+QStringList wordsOutsideTheirBoxes(const reportengine::Document& doc, const QString& pdfPath,
+                                   const QStringList& names = {});
+// Generates report (its main data set open), writes it to a PDF and returns the words
+// outside their boxes, as above.
+QStringList wordsOutsideTheirBoxes(reportengine::Report& report);
 // Writes a complete document to a PDF in `dir`; returns its path.
 QString writePdf(const reportengine::Document& doc, const QString& dir, const QString& name);
 

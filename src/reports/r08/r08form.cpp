@@ -45,6 +45,16 @@ TF_RMapeamentoCamaraResfriamentoV6::TF_RMapeamentoCamaraResfriamentoV6(
     };
     archiveTitle = [this] { return documentTitle(windowTitle()); };
     proposedFileName = [this] { return fileName(QStringLiteral("R08")); };
+    stampParameters = [this] {
+        const auto onOff = [](const QCheckBox* box) {
+            return box->isChecked() ? QStringLiteral("on") : QStringLiteral("off");
+        };
+        return ReportParameterControls::commonStamp(QStringLiteral("R08")) +
+               QList<QPair<QString, QString>>{
+                   {QStringLiteral("conformePara"), onOff(chkExibirConformePara)},
+                   {QStringLiteral("assinaturas"), onOff(chkExibirAssinatura)}} +
+               lookup::sessionStamp(connection_);
+    };
 }
 
 TF_RMapeamentoCamaraResfriamentoV6::~TF_RMapeamentoCamaraResfriamentoV6() = default;

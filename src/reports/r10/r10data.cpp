@@ -87,8 +87,10 @@ void R10Data::CarregaLegendas(const R10Filtros& filtros)
     session::LimpaClausulaIn(*connection_, number(Key::LegendDestinations));
     session::LimpaClausulaIn(*connection_, number(Key::LegendReasons));
     session::reopen(Q_Anomalias, runParams(filtros));
+    // Thousands of rows on a busy day: the insert is prepared once for all of them.
+    session::SqlStatement insert = prepareInsereClausulaQuantidade();
     for (Q_Anomalias.first(); !Q_Anomalias.eof(); Q_Anomalias.next()) {
-        insereLegendas(Q_Anomalias.field(QStringLiteral("SIGLA")).toString(),
+        insereLegendas(insert, Q_Anomalias.field(QStringLiteral("SIGLA")).toString(),
                        Q_Anomalias.field(QStringLiteral("ANOMALIAS")));
     }
     // The rows stay in memory only while the keys are written.
@@ -97,13 +99,20 @@ void R10Data::CarregaLegendas(const R10Filtros& filtros)
 
 void R10Data::insereLegendas(const QString& sigla, const QVariant& anomalias)
 {
-    InsereClausulaQuantidade(number(Key::LegendDestinations), sigla, 1);
+    session::SqlStatement insert = prepareInsereClausulaQuantidade();
+    insereLegendas(insert, sigla, anomalias);
+}
+
+void R10Data::insereLegendas(session::SqlStatement& insert, const QString& sigla,
+                             const QVariant& anomalias)
+{
+    InsereClausulaQuantidade(insert, number(Key::LegendDestinations), sigla, 1);
     if (anomalias.isNull()) {
         return;
     }
     for (const QString& item : session::splitDelimitedText(anomalias.toString())) {
         try {
-            InsereClausulaQuantidade(number(Key::LegendReasons), item, 1);
+            InsereClausulaQuantidade(insert, number(Key::LegendReasons), item, 1);
         } catch (const session::DatabaseError& e) {
             // A reason the table refuses is left out of the summary and the run goes on; a
             // database that fails stops it, as at every other statement.
@@ -116,11 +125,22 @@ void R10Data::insereLegendas(const QString& sigla, const QVariant& anomalias)
 
 void R10Data::InsereClausulaQuantidade(int chave, const QString& texto, double quantidade)
 {
-    session::SqlStatement q(*connection_, kSqlInsereClausulaQuantidade);
-    q.bind(QStringLiteral("CHAVE"), chave);
-    q.bind(QStringLiteral("HABILITACAO"), texto);
-    q.bind(QStringLiteral("QTDE"), quantidade);
-    q.exec();
+    session::SqlStatement insert = prepareInsereClausulaQuantidade();
+    InsereClausulaQuantidade(insert, chave, texto, quantidade);
+}
+
+void R10Data::InsereClausulaQuantidade(session::SqlStatement& insert, int chave,
+                                       const QString& texto, double quantidade)
+{
+    insert.bind(QStringLiteral("CHAVE"), chave);
+    insert.bind(QStringLiteral("HABILITACAO"), texto);
+    insert.bind(QStringLiteral("QTDE"), quantidade);
+    insert.exec();
+}
+
+session::SqlStatement R10Data::prepareInsereClausulaQuantidade()
+{
+    return session::SqlStatement(*connection_, kSqlInsereClausulaQuantidade);
 }
 
 } // namespace r10

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "session/dataset.h"
+#include "session/sqlstatement.h"
 
 #include <QDate>
 
@@ -55,10 +56,17 @@ public:
     // left out; any other error propagates and leaves the keys as far as they were written.
     void CarregaLegendas(const R10Filtros& filtros);
     // The key rows of one half: its destination under key 5 and each item of its reason list
-    // (null: none) under key 6, all with quantity 1.
+    // (null: none) under key 6, all with quantity 1; through `insert` when given, so that the
+    // rows of a whole rebuild share one prepared statement.
     void insereLegendas(const QString& sigla, const QVariant& anomalias);
+    void insereLegendas(session::SqlStatement& insert, const QString& sigla,
+                        const QVariant& anomalias);
     // One key-list row with a text and a quantity.
     void InsereClausulaQuantidade(int chave, const QString& texto, double quantidade);
+    void InsereClausulaQuantidade(session::SqlStatement& insert, int chave, const QString& texto,
+                                  double quantidade);
+    // The key-list insert of the rows above, prepared for any number of rows.
+    session::SqlStatement prepareInsereClausulaQuantidade();
 
 private:
     session::DbConnection* connection_;

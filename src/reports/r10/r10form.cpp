@@ -45,6 +45,12 @@ TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(session::DbConnection& connection, QW
     };
     archiveTitle = [this] { return documentTitle(windowTitle()); };
     proposedFileName = [this] { return fileName(QStringLiteral("R10")); };
+    stampParameters = [this] {
+        return ReportParameterControls::commonStamp(QStringLiteral("R10")) +
+               QList<QPair<QString, QString>>{
+                   {QStringLiteral("situacao"), QString::number(situacao())}} +
+               lookup::sessionStamp(connection_);
+    };
 }
 
 TF_RMapaRegistroPHV6::~TF_RMapaRegistroPHV6() = default;

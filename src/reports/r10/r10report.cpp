@@ -430,8 +430,17 @@ void R10Report::ppRelatorioBeforePrint()
     ppLblCamara->caption = state_.listaCamaraFiltro;
     ppLblLote->caption = state_.listaLoteFiltro;
     ppLblProcedencia->caption = state_.listaProcedenciaFiltro;
-    // Keys 5 and 6 cover the whole run: built once, before any legend or summary reads them.
-    data_.CarregaLegendas(state_.filtros);
+    // Keys 5 and 6 cover the whole run: built once, when the first legend or the summary
+    // reads them, so that the first page does not wait for them.
+    legendKeysBuilt_ = false;
+}
+
+void R10Report::buildLegendKeys()
+{
+    if (!legendKeysBuilt_) {
+        data_.CarregaLegendas(state_.filtros);
+        legendKeysBuilt_ = true;
+    }
 }
 
 void R10Report::ppHeaderBand1BeforePrint()
@@ -453,6 +462,7 @@ void R10Report::ppDetailBand1BeforePrint()
 
 void R10Report::ppSummaryBand1BeforePrint()
 {
+    buildLegendKeys();
     data_.openLegendaAnomalias();
     rows_->reasons(data_.cdsLegendaAnomalias);
     ppSubReport5->visible = !data_.cdsLegendaAnomalias.isEmpty();
@@ -473,6 +483,7 @@ void R10Report::ppDetailBand5BeforePrint()
 
 void R10Report::ppSummaryBand2BeforePrint()
 {
+    buildLegendKeys();
     data_.openLegenda();
 }
 

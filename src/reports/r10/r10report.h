@@ -59,6 +59,8 @@ private:
     void buildPageFooter();
 
     void ppRelatorioBeforePrint();
+    // Keys 5 and 6 of the run, once.
+    void buildLegendKeys();
     void ppHeaderBand1BeforePrint();
     void ppGroupHeaderBand1BeforePrint();
     void ppDetailBand1BeforePrint();
@@ -70,6 +72,7 @@ private:
     const R10FormState& state_;
     forms::LogoSource logo_;
     std::shared_ptr<R10Rows> rows_;
+    bool legendKeysBuilt_ = false;
 
     forms::DataSetSource ppBDEPipeline1;
     forms::DataSetSource ppBDEPipeline2;
