@@ -1,5 +1,5 @@
 // rastro-report run in the test's process on the plant's demo day (testdemo::plantDay()), as
-// the export tests of both reports run it; and the captions of a sheet read back.
+// the PDF and export tests of both reports run it; and the captions of a sheet read back.
 #pragma once
 
 #include "demodb.h"

@@ -7,6 +7,7 @@
 #include "erpfixture.h"
 #include "r08expected.h"
 #include "support/pdfread.h"
+#include "support/plantdayrun.h"
 
 #include <QFile>
 #include <QImage>
@@ -18,16 +19,9 @@
 namespace
 {
 
-class R08Pdf : public ::testing::Test
+class R08Pdf : public testsupport::PlantDayRun
 {
 protected:
-    static void SetUpTestSuite() { dir = new QTemporaryDir; }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
-
     // Runs the report; the PDF's pages as text (layout kept) in pages.
     int render(const QStringList& extra, const QString& line = {})
     {
@@ -79,14 +73,10 @@ protected:
 
     QString all() const { return pages.join(u'\n'); }
 
-    static QTemporaryDir* dir;
-    const demodata::DemoResult& demo = testdemo::plantDay().result;
     QString pdf;
     QStringList pages;
     int runs = 0;
 };
-
-QTemporaryDir* R08Pdf::dir = nullptr;
 
 TEST_F(R08Pdf, EveryChamberListsItsHalvesOnceWithTheirTotals)
 {

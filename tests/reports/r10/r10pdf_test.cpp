@@ -6,6 +6,7 @@
 #include "erpdb/embeddeddb.h"
 #include "erpfixture.h"
 #include "support/pdfread.h"
+#include "support/plantdayrun.h"
 #include "support/qtprint.h"
 
 #include <QFile>
@@ -661,16 +662,9 @@ struct Ask {
     int situacao = 2;
 };
 
-class R10Pdf : public ::testing::Test
+class R10Pdf : public testsupport::PlantDayRun
 {
 protected:
-    static void SetUpTestSuite() { dir = new QTemporaryDir; }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
-
     // Rows of a query on the demo database, as "a|b" lines.
     static QStringList db(const QString& sql, const QVariantMap& binds = {})
     {
@@ -766,13 +760,11 @@ protected:
         }
     }
 
-    static QTemporaryDir* dir;
     QString pdf;
     Printed report;
     static int runs;
 };
 
-QTemporaryDir* R10Pdf::dir = nullptr;
 int R10Pdf::runs = 0;
 
 TEST_F(R10Pdf, EveryOpeningPrintsItsHeaderHalvesTotalsAndLegend)
