@@ -3,7 +3,7 @@
 // reason of the statement's own (syntax, an unknown name, a denied action).
 #include "fuzzcheck.h"
 
-#include "erpdb/demogenerator.h"
+#include "demodata/demogenerator.h"
 #include "erpdb/embeddeddb.h"
 #include "erpdb/erproutines.h"
 #include "erpdb/sqltranslator.h"
@@ -30,15 +30,15 @@ sqlite3* demoDatabase()
     static QCoreApplication app(argc, argv);
     static QTemporaryDir dir;
     static sqlite3* handle = [] {
-        erpdb::DemoOptions options;
+        demodata::DemoOptions options;
         options.date = QDate(2024, 5, 6);
-        options.animals = erpdb::DemoOptions::minAnimals;
-        options.chambers = erpdb::DemoOptions::minChambers;
-        options.rolePassword = erpdb::defaultRolePassword();
+        options.animals = demodata::DemoOptions::minAnimals;
+        options.chambers = demodata::DemoOptions::minChambers;
+        options.rolePassword = demodata::defaultRolePassword();
         const QString folder = dir.filePath(QStringLiteral("erp"));
-        erpdb::generateDemoDatabase(folder, options);
-        QSqlDatabase db = erpdb::openEmbedded(QStringLiteral("fuzz"), folder, erpdb::demoUserName(),
-                                              erpdb::demoUserPassword());
+        demodata::generateDemoDatabase(folder, options);
+        QSqlDatabase db = erpdb::openEmbedded(
+            QStringLiteral("fuzz"), folder, demodata::demoUserName(), demodata::demoUserPassword());
         return *static_cast<sqlite3* const*>(db.driver()->handle().data());
     }();
     return handle;

@@ -1,5 +1,5 @@
 // rastro-demo-db: writes the demo ERP database, or summarises one.
-#include "erpdb/demotool.h"
+#include "demotool.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -14,5 +14,5 @@ int main(int argc, char** argv)
     args.removeFirst();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return erpdb::demoDbMain(args, out, err);
+    return demotool::demoDbMain(args, out, err);
 }

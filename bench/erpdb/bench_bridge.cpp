@@ -1,6 +1,6 @@
 // How much of a report statement's time the Oracle bridge spends translating it: the largest
 // report statement, translated and executed on the default demo database.
-#include "erpdb/demogenerator.h"
+#include "demodata/demogenerator.h"
 #include "erpdb/embeddeddb.h"
 #include "erpdb/erproutines.h"
 #include "erpdb/sqltranslator.h"
@@ -37,14 +37,15 @@ void run(QSqlDatabase& db, const QString& sql, const QVariantMap& binds = {})
 
 } // namespace
 
-int main(int argc, char** argv)
+// Translates and runs the largest report statement; throws what the generator or the bridge
+// throws.
+int measure()
 {
-    QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    erpdb::DemoOptions options;
+    demodata::DemoOptions options;
     options.date = QDate(2026, 12, 15);
     options.rolePassword = QStringLiteral("BENCH");
-    const erpdb::DemoResult demo = erpdb::generateDemoDatabase(dir.filePath("erp"), options);
+    const demodata::DemoResult demo = demodata::generateDemoDatabase(dir.filePath("erp"), options);
 
     const QStringList statements = {r08::kSqlRelatorio, r08::kSqlClassificado, r08::kSqlLotes,
                                     r08::kSqlResumo};
@@ -92,4 +93,15 @@ int main(int argc, char** argv)
     }
     QSqlDatabase::removeDatabase("bench");
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return measure();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench-bridge: %s\n", e.what());
+        return 1;
+    }
 }

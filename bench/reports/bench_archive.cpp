@@ -95,12 +95,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QTemporaryDir dir;
-    erpdb::DemoOptions options; // the default plant: its animals a day and chambers
+    demodata::DemoOptions options; // the default plant: its animals a day and chambers
     options.date = kLastDay;
     options.days = kDays;
     options.rolePassword = QStringLiteral("VORLAUSER2024");
     const QString folder = dir.filePath(QStringLiteral("erp"));
-    const erpdb::DemoResult demo = erpdb::generateDemoDatabase(folder, options);
+    const demodata::DemoResult demo = demodata::generateDemoDatabase(folder, options);
     const bench::BusyDay day(folder, demo.demoLineId, kLastDay); // writes the settings file
     const QStringList lines = twoLines(folder, demo.demoLineId);
     const QDate first = kLastDay.addDays(1 - kDays);

@@ -21,7 +21,7 @@ BusyDay::BusyDay(int animals)
     options_.chambers = 20;
     options_.rolePassword = QStringLiteral("VORLAUSER2024");
     folder_ = dir_.filePath(QStringLiteral("erp"));
-    demo_ = erpdb::generateDemoDatabase(folder_, options_);
+    demo_ = demodata::generateDemoDatabase(folder_, options_);
     peakAfterGenerationMb_ = peakMb();
     QFile s(settingsFile());
     s.open(QIODevice::WriteOnly);

@@ -2,7 +2,7 @@
 // rastro-report's code, the lap timer of the query floors, the PDF floor and the figures.
 #pragma once
 
-#include "erpdb/demogenerator.h"
+#include "demodata/demogenerator.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -29,8 +29,8 @@ public:
     // A day written beforehand by rastro-demo-db into folder, for the line and date given.
     BusyDay(const QString& folder, int line, const QDate& date);
 
-    const erpdb::DemoOptions& options() const { return options_; }
-    const erpdb::DemoResult& demo() const { return demo_; }
+    const demodata::DemoOptions& options() const { return options_; }
+    const demodata::DemoResult& demo() const { return demo_; }
     QString folder() const { return folder_; }
     QString settingsFile() const { return dir_.filePath(QStringLiteral("settings.txt")); }
     // A file of the day's folder, for the PDFs.
@@ -44,9 +44,9 @@ public:
 
 private:
     QTemporaryDir dir_;
-    erpdb::DemoOptions options_;
+    demodata::DemoOptions options_;
     QString folder_;
-    erpdb::DemoResult demo_;
+    demodata::DemoResult demo_;
     long peakAfterGenerationMb_ = 0;
 };
 

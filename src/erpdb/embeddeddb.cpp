@@ -190,7 +190,8 @@ void attach(sqlite3* h, const QString& path, const QString& schema)
         const int code = sqlite3_extended_errcode(h);
         const QString detail = QString::fromUtf8(sqlite3_errmsg(h));
         const QString failure = fileFailure(path, code, detail);
-        throw DatabaseError((failure.isEmpty() ? detail : failure).toStdString());
+        throw DatabaseError(failure.isEmpty() ? detail : failure, DatabaseError::Codes::Sqlite,
+                            code);
     }
 }
 
@@ -198,7 +199,8 @@ void exec(QSqlDatabase& db, const QString& sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql)) {
-        throw DatabaseError(q.lastError().text().toStdString());
+        throw DatabaseError(q.lastError().text(), DatabaseError::Codes::Sqlite,
+                            q.lastError().nativeErrorCode().toInt());
     }
 }
 
@@ -227,10 +229,12 @@ void checkLogin(SessionState* s, const QString& user, const QString& password)
     if (code != SQLITE_OK) {
         const QString path = fileOf(s->db, systemSchemaName());
         const QString failure = fileFailure(path, code, detail);
-        throw DatabaseError((failure.isEmpty() ? detail : failure).toStdString());
+        throw DatabaseError(failure.isEmpty() ? detail : failure, DatabaseError::Codes::Sqlite,
+                            code);
     }
     if (!ok) {
-        throw DatabaseError("ORA-01017: invalid username/password; logon denied");
+        throw DatabaseError::oracle(
+            1017, QStringLiteral("ORA-01017: invalid username/password; logon denied"));
     }
     s->user = upper;
 }
@@ -308,7 +312,8 @@ QSqlDatabase openEmbedded(const QString& connectionName, const QString& folder, 
         db.setDatabaseName(QStringLiteral(":memory:"));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
         if (!db.open()) {
-            throw DatabaseError(db.lastError().text().toStdString());
+            throw DatabaseError(db.lastError().text(), DatabaseError::Codes::Sqlite,
+                                db.lastError().nativeErrorCode().toInt());
         }
         setUp(db, folder, user, password);
         return db;

@@ -2,22 +2,15 @@
 // schema, opened through the Oracle bridge so that the library's Oracle SQL runs unchanged.
 #pragma once
 
+#include "erpdb/databaseerror.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
-#include <stdexcept>
-
 namespace erpdb
 {
-
-// A database error with the text the user should see (Oracle-like where Oracle would fail).
-class DatabaseError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The ERP schemas, one file NAME.db each in the database folder, attached read-only.
 const QStringList& schemaNames();

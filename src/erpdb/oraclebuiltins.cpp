@@ -191,11 +191,10 @@ QDateTime oracleParseDate(const QString& text, const QString& format)
     int pos = format.startsWith(QLatin1String("FM"), Qt::CaseInsensitive) ? 2 : 0;
     int at = 0;
     auto fail = [&]() -> QDateTime {
-        throw DatabaseError(
-            QStringLiteral("ORA-01858: a non-numeric character was found where a numeric was "
-                           "expected (\"%1\" for format \"%2\")")
-                .arg(text, format)
-                .toStdString());
+        throw DatabaseError::oracle(
+            1858, QStringLiteral("ORA-01858: a non-numeric character was found where a numeric was "
+                                 "expected (\"%1\" for format \"%2\")")
+                      .arg(text, format));
     };
     auto number = [&](int maxDigits) {
         int start = at;
@@ -251,9 +250,9 @@ QDateTime oracleParseDate(const QString& text, const QString& format)
     // A wall-clock reading: valid whatever the workstation's zone skips.
     const QDateTime result(QDate(year, month, day), QTime(hour, minute, second), Qt::UTC);
     if (at != text.size() || !result.isValid()) {
-        throw DatabaseError(QStringLiteral("ORA-01839: date not valid (\"%1\" for format \"%2\")")
-                                .arg(text, format)
-                                .toStdString());
+        throw DatabaseError::oracle(
+            1839, QStringLiteral("ORA-01839: date not valid (\"%1\" for format \"%2\")")
+                      .arg(text, format));
     }
     return result;
 }

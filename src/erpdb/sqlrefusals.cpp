@@ -53,7 +53,7 @@ void checkFromClause(const Seq& seq, size_t begin, size_t end)
     while (k < end) {
         const Node& n = seq[k];
         if (n.isWord("AS")) {
-            failSql(QStringLiteral("ORA-00933: SQL command not properly ended"));
+            failSql(933, QStringLiteral("ORA-00933: SQL command not properly ended"));
         }
         if (n.isSymbol(",")) {
             earlier.unite(current);
@@ -90,8 +90,8 @@ void checkFromClause(const Seq& seq, size_t begin, size_t end)
             collectQualifiers(seq, k + 1, j, qualifiers);
             for (const auto& q : qualifiers) {
                 if (earlier.contains(q.first) && !current.contains(q.first)) {
-                    failSql(QStringLiteral("ORA-00904: \"%1\".\"%2\": invalid identifier")
-                                .arg(q.first, q.second));
+                    failSql(904, QStringLiteral("ORA-00904: \"%1\".\"%2\": invalid identifier")
+                                     .arg(q.first, q.second));
                 }
             }
             k = j;
@@ -107,19 +107,20 @@ void checkSeq(const Seq& seq)
         const Node& n = seq[k];
         if (n.type != Node::Tok) {
             if (n.type == Node::Group && n.children.size() == 1 && n.children[0].isSymbol("+")) {
-                failSql(QStringLiteral("ORA-01416: the embedded database takes outer joins as "
+                failSql(1416,
+                        QStringLiteral("ORA-01416: the embedded database takes outer joins as "
                                        "LEFT JOIN ... ON, not (+)"));
             }
             checkSeq(n.children);
             continue;
         }
         if (n.isSymbol("(+)")) {
-            failSql(QStringLiteral("ORA-01416: the embedded database takes outer joins as "
-                                   "LEFT JOIN ... ON, not (+)"));
+            failSql(1416, QStringLiteral("ORA-01416: the embedded database takes outer joins as "
+                                         "LEFT JOIN ... ON, not (+)"));
         }
         const bool afterDot = k > 0 && seq[k - 1].isSymbol(".");
         if (!afterDot && (n.isWord("LIMIT") || n.isWord("OFFSET"))) {
-            failSql(QStringLiteral("ORA-00933: SQL command not properly ended"));
+            failSql(933, QStringLiteral("ORA-00933: SQL command not properly ended"));
         }
         if (n.isWord("SELECT")) {
             size_t j = k + 1;
@@ -129,7 +130,7 @@ void checkSeq(const Seq& seq)
                 ++j;
             }
             if (j >= seq.size() || !seq[j].isWord("FROM")) {
-                failSql(QStringLiteral("ORA-00923: FROM keyword not found where expected"));
+                failSql(923, QStringLiteral("ORA-00923: FROM keyword not found where expected"));
             }
         }
         if (n.isWord("FROM")) {

@@ -116,7 +116,7 @@ private:
             const size_t next = e + 1;
             const size_t nextEnd = spanEnd(s, next, &primary);
             if (!primary) {
-                failSql(QStringLiteral("ORA-00936: missing expression"));
+                failSql(936, QStringLiteral("ORA-00936: missing expression"));
             }
             operand.clear();
             primaryText(s, next, nextEnd, operand);
@@ -219,7 +219,8 @@ private:
                 for (QString& p : parts) {
                     p = QLatin1Char('"') + p + QLatin1Char('"');
                 }
-                failSql(QStringLiteral("ORA-00904: %1: invalid identifier").arg(parts.join(u'.')));
+                failSql(904,
+                        QStringLiteral("ORA-00904: %1: invalid identifier").arg(parts.join(u'.')));
             }
         } else if (first.tok->kind == SqlToken::Word) {
             const char* replacement = nullptr;
@@ -279,7 +280,7 @@ private:
     {
         const std::vector<Arg> args = splitArgs(group);
         if (args.size() < 3) {
-            failSql(QStringLiteral("ORA-00938: not enough arguments for function"));
+            failSql(938, QStringLiteral("ORA-00938: not enough arguments for function"));
         }
         const QString expr = arg(args[0]);
         QString out = QStringLiteral("(CASE");
@@ -300,7 +301,7 @@ private:
     {
         const std::vector<Arg> args = splitArgs(group);
         if (args.size() != 2) {
-            failSql(QStringLiteral("ORA-00909: invalid number of arguments"));
+            failSql(909, QStringLiteral("ORA-00909: invalid number of arguments"));
         }
         return QStringLiteral("NVL(%1, %2, '%3')")
             .arg(arg(args[0]), arg(args[1]), typeHint(args[0]));
@@ -368,7 +369,7 @@ std::vector<SqlToken> anonymousBlockCall(std::vector<SqlToken> tokens, const QSt
         --n;
     }
     if (n < 3 || !tokens[n - 1].isWord("END") || !tokens[n - 2].isSymbol(";")) {
-        failSql(QStringLiteral("PLS-00103: Encountered the symbol \"end-of-file\""));
+        failSql(6550, QStringLiteral("PLS-00103: Encountered the symbol \"end-of-file\""));
     }
     std::vector<SqlToken> call(tokens.begin() + 1, tokens.begin() + (n - 2));
     QString name;
@@ -378,10 +379,10 @@ std::vector<SqlToken> anonymousBlockCall(std::vector<SqlToken> tokens, const QSt
         ++k;
     }
     if (!routines.contains(name)) {
-        failSql(QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(name));
+        failSql(6550, QStringLiteral("PLS-00201: identifier '%1' must be declared").arg(name));
     }
     if (k < call.size() && !call[k].isSymbol("(")) {
-        failSql(QStringLiteral("PLS-00103: Encountered the symbol \"%1\"").arg(call[k].text));
+        failSql(6550, QStringLiteral("PLS-00103: Encountered the symbol \"%1\"").arg(call[k].text));
     }
     std::vector<SqlToken> out;
     out.push_back(SqlToken{SqlToken::Word, u"SELECT", tokens[0].leading, true});
@@ -397,7 +398,7 @@ QString setRoleCall(const std::vector<SqlToken>& t)
     if (t.size() != 6 || !t[3].isWord("IDENTIFIED") || !t[4].isWord("BY") ||
         (t[5].kind != SqlToken::Word && t[5].kind != SqlToken::Quoted &&
          t[5].kind != SqlToken::Number)) {
-        failSql(QStringLiteral("ORA-01979: missing or invalid password for role"));
+        failSql(1979, QStringLiteral("ORA-01979: missing or invalid password for role"));
     }
     QString password = t[5].text.toString();
     if (t[5].kind == SqlToken::Quoted) {

@@ -45,8 +45,11 @@ int endOfQuoted(QStringView sql, int i, QChar quote)
         }
         ++j;
     }
-    throw DatabaseError(quote == u'\'' ? "ORA-01756: quoted string not properly terminated"
-                                       : "ORA-01740: missing double quote in identifier");
+    throw quote == u'\''
+        ? DatabaseError::oracle(1756,
+                                QStringLiteral("ORA-01756: quoted string not properly terminated"))
+        : DatabaseError::oracle(1740,
+                                QStringLiteral("ORA-01740: missing double quote in identifier"));
 }
 
 // Reserved words that never start an operand. Sorted, for a binary search.
@@ -100,7 +103,8 @@ std::vector<SqlToken> tokenizeSql(QStringView sql, QStringView* trailing)
         if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             const int j = int(sql.indexOf(QLatin1String("*/"), i + 2));
             if (j < 0) {
-                throw DatabaseError("ORA-01742: comment not properly terminated");
+                throw DatabaseError::oracle(
+                    1742, QStringLiteral("ORA-01742: comment not properly terminated"));
             }
             i = j + 2;
             continue;

@@ -21,7 +21,7 @@ QString translateOracleSql(const QString& sql, const QStringList& routines)
     QStringView trailing;
     std::vector<SqlToken> tokens = tokenizeSql(sql, &trailing);
     if (tokens.empty()) {
-        failSql(QStringLiteral("ORA-00900: invalid SQL statement"));
+        failSql(900, QStringLiteral("ORA-00900: invalid SQL statement"));
     }
     if (tokens[0].isWord("SET") && tokens.size() > 1 && tokens[1].isWord("ROLE")) {
         return setRoleCall(tokens);

@@ -7,9 +7,9 @@
 namespace erpdb::detail
 {
 
-void failSql(const QString& text)
+void failSql(int oracleNumber, const QString& text)
 {
-    throw DatabaseError(text.toStdString());
+    throw DatabaseError::oracle(oracleNumber, text);
 }
 
 Seq buildSqlTree(const std::vector<SqlToken>& tokens, size_t& i, const char* closer)
@@ -22,7 +22,7 @@ Seq buildSqlTree(const std::vector<SqlToken>& tokens, size_t& i, const char* clo
             return seq;
         }
         if (t.isSymbol(")")) {
-            failSql(QStringLiteral("ORA-00933: SQL command not properly ended"));
+            failSql(933, QStringLiteral("ORA-00933: SQL command not properly ended"));
         }
         Node n;
         n.tok = &t;
@@ -33,8 +33,10 @@ Seq buildSqlTree(const std::vector<SqlToken>& tokens, size_t& i, const char* clo
             n.type = group ? Node::Group : Node::Case;
             n.children = buildSqlTree(tokens, i, group ? ")" : "END");
             if (i >= tokens.size()) {
-                failSql(group ? QStringLiteral("ORA-00907: missing right parenthesis")
-                              : QStringLiteral("ORA-00905: missing keyword"));
+                if (group) {
+                    failSql(907, QStringLiteral("ORA-00907: missing right parenthesis"));
+                }
+                failSql(905, QStringLiteral("ORA-00905: missing keyword"));
             }
             n.close = &tokens[i++];
         }

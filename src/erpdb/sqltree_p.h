@@ -30,8 +30,9 @@ struct Node {
 };
 using Seq = std::vector<Node>;
 
-// Throws DatabaseError with an Oracle-like message.
-[[noreturn]] void failSql(const QString& text);
+// Throws DatabaseError with an Oracle-like message and Oracle's number for it (ORA-NNNNN; a
+// PL/SQL error reaches an Oracle client as ORA-06550).
+[[noreturn]] void failSql(int oracleNumber, const QString& text);
 
 // The tree of tokens[i, ...) up to the closer (")" or "END"; none for a whole statement); i
 // ends on the closer.

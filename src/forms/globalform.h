@@ -1,6 +1,6 @@
-// The base of the library's dialog windows that carry a tool bar: a fixed, centred window with
-// a white tool-bar strip, the Enter key that moves through the form like Tab, and the provider
-// flag services for descendants that save data.
+// TCF_Global_Form7: the base of the library's dialog windows that carry a tool bar: a fixed,
+// centred window with a white tool-bar strip, the Enter key that moves through the form like Tab,
+// and the provider flag services for descendants that save data.
 #pragma once
 
 #include "forms/providerfields.h"

@@ -13,23 +13,4 @@ bool runWithMessages(QWidget* parent, const std::function<void()>& work)
         work, [parent](const QString& text) { MessageService::instance().error(parent, text); });
 }
 
-QStringList MessageRecorder::texts(Kind kind) const
-{
-    QStringList out;
-    for (const Message& m : messages) {
-        if (m.kind == kind) {
-            out.append(m.text);
-        }
-    }
-    return out;
-}
-
-void MessageRecorder::record(Kind kind, const QString& text)
-{
-    messages.append({kind, text});
-    if (onShow) {
-        onShow(messages.last());
-    }
-}
-
 } // namespace forms

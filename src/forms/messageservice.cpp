@@ -1,9 +1,9 @@
 #include "forms/messageservice.h"
 
-#include "session/messagetitle.h"
 #include "session/runningcode.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace forms
@@ -12,9 +12,17 @@ namespace forms
 namespace
 {
 
+// The title of every message box the library shows: the host's application name, or "rastro"
+// when the application has none.
+QString messageTitle()
+{
+    const QString name = QGuiApplication::applicationDisplayName();
+    return name.isEmpty() ? QStringLiteral("rastro") : name;
+}
+
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& text)
 {
-    QMessageBox box(icon, session::messageTitle(), text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, messageTitle(), text, QMessageBox::Ok, parent);
     // A box without a parent is still the library's: shut-down must find it.
     box.setProperty(MessageService::kLibraryWindow, true);
     const session::RunningCode running;

@@ -22,7 +22,7 @@ public:
     virtual void error(QWidget* parent, const QString& text) = 0;
     virtual void beep() = 0;
 
-    // The service in use: message boxes (titled session::messageTitle()) and the system beep
+    // The service in use: message boxes (titled with the application's name) and the system beep
     // unless replaced.
     static MessageService& instance();
     // Replaces the service (not owned); nullptr restores the default.

@@ -1,5 +1,5 @@
-// The frame of the report parameter forms: preview, print and close buttons, and the guard
-// that runs the report form's preview and print handlers one at a time.
+// TCF_Print_Form7: the frame of the report parameter forms: preview, print and close buttons, and
+// the guard that runs the report form's preview and print handlers one at a time.
 #pragma once
 
 #include "forms/globalform.h"

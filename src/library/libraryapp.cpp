@@ -3,8 +3,8 @@
 
 #include "forms/messageservice.h"
 #include "lookup/sharedsearchdialogs.h"
-#include "reports/r08/rmapeamentocamararesfriamentov6.h"
-#include "reports/r10/rmaparegistrophv6.h"
+#include "reports/r08/r08form.h"
+#include "reports/r10/r10form.h"
 #include "session/dbconnection.h"
 #include "session/error.h"
 #include "session/globallibrary.h"

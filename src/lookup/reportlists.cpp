@@ -4,7 +4,7 @@
 #include "forms/messages.h"
 #include "forms/messageservice.h"
 #include "forms/selectionlist.h"
-#include "lookup/pesquisaglobal7report.h"
+#include "lookup/reportsearch.h"
 #include "session/dataset.h"
 #include "session/dbconnection.h"
 #include "session/serverroutines.h"

@@ -1,7 +1,7 @@
 #include "lookup/sharedsearchdialogs.h"
 
-#include "lookup/pesquisaglobal7.h"
-#include "lookup/pesquisaglobal7report.h"
+#include "lookup/globalsearch.h"
+#include "lookup/reportsearch.h"
 
 namespace lookup
 {

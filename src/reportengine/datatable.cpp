@@ -1,5 +1,6 @@
 #include "reportengine/datatable.h"
 
+#include "reportengine/displayformat.h"
 #include "reportengine/outputfile.h"
 #include "reportengine/visibletext.h"
 #include "reportengine/workbookcheck.h"
@@ -31,23 +32,6 @@ bool fail(QString* error, const QString& text)
         *error = text;
     }
     return false;
-}
-
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool hasTime(const QDateTime& dt)
@@ -259,7 +243,7 @@ private:
             check(worksheet_write_string(sheet_, row, col, cellText(v.toString()).constData(),
                                          nullptr),
                   r, c);
-        } else if (isNumber(v)) {
+        } else if (isNumeric(v)) { // a number on the page is a number in the workbook
             check(worksheet_write_number(sheet_, row, col, v.toDouble(), nullptr), r, c);
         } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
             writeDate(row, col, v);

@@ -9,9 +9,6 @@
 namespace reportengine
 {
 
-namespace
-{
-
 bool isNumeric(const QVariant& v)
 {
     switch (v.typeId()) {
@@ -30,6 +27,9 @@ bool isNumeric(const QVariant& v)
         return false;
     }
 }
+
+namespace
+{
 
 bool isIntegral(const QVariant& v)
 {

@@ -21,6 +21,9 @@ QString formatNumber(double value, const QString& format, const QLocale& locale 
 // locale's decimal separator (a half prints as "2,5" under pt_BR).
 QString formatPlainNumber(double value, const QLocale& locale = QLocale());
 
+// True for a value of a number type (whole or not), which formatValue shows as a number.
+bool isNumeric(const QVariant& value);
+
 // Any field value with an optional format; null values give an empty text.
 QString formatValue(const QVariant& value, const QString& format,
                     const QLocale& locale = QLocale());

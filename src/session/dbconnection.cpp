@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QSqlError>
 
+#include <optional>
+
 namespace session
 {
 
@@ -51,13 +53,10 @@ void DbConnection::open()
         if (afterConnect) {
             afterConnect(*this);
         }
-    } catch (const erpdb::DatabaseError& e) {
+    } catch (const DatabaseError& e) {
         // A half set-up session (no role, wrong company) must not be used by the reports.
         close();
-        throw DatabaseError(redactSecrets(QString::fromUtf8(e.what())));
-    } catch (const DatabaseError& e) {
-        close();
-        throw DatabaseError(redactSecrets(QString::fromUtf8(e.what())));
+        throw e.withMessage(redactSecrets(QString::fromUtf8(e.what())));
     } catch (const SettingsError& e) {
         close();
         throw SettingsError(redactSecrets(QString::fromUtf8(e.what())));
@@ -79,19 +78,20 @@ void DbConnection::openOracle()
                            "disponível neste computador; \"%1\" não pode ser aberto.")
                 .arg(displayServerName(database_)));
     }
-    QString failure;
+    std::optional<QSqlError> failure;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, connectionName_);
         db.setDatabaseName(database_);
         db.setUserName(userName_);
         db.setPassword(password_);
         if (!db.open()) {
-            failure = db.lastError().text();
+            failure = db.lastError();
         }
     }
-    if (!failure.isNull()) {
+    if (failure) {
         QSqlDatabase::removeDatabase(connectionName_);
-        throw DatabaseError(failure);
+        throw DatabaseError(failure->text(), DatabaseError::Codes::Oracle,
+                            failure->nativeErrorCode().toInt());
     }
 }
 

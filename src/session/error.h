@@ -2,6 +2,8 @@
 // wording of the message.
 #pragma once
 
+#include "erpdb/databaseerror.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -17,13 +19,9 @@ public:
 };
 
 // The database refused a statement, a login or the session set-up, or the connection failed.
-// The text is the database's own (secrets redacted). Whatever the embedded database throws
-// reaches callers as this kind.
-class DatabaseError : public std::runtime_error
-{
-public:
-    explicit DatabaseError(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
+// The text is the database's own (secrets redacted), the code the database's. One type with
+// the embedded database's, so that what the bridge throws reaches callers as it is.
+using erpdb::DatabaseError;
 
 // Settings that cannot work whatever the database says: an empty SERVER NAME, a server that
 // no installed driver can reach, a missing or malformed role password.

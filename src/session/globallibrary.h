@@ -1,5 +1,5 @@
-// The session module: owner of the library's one database connection and of the session
-// set-up that runs after connecting.
+// TGlobal_Library, the session module: owner of the library's one database connection and of the
+// session set-up that runs after connecting.
 #pragma once
 
 #include <QDateTime>

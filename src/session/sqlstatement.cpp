@@ -15,17 +15,6 @@ namespace session
 namespace
 {
 
-// What the embedded database throws (a statement its translator refuses, say) reaches callers
-// as the session's DatabaseError.
-template <class Work> auto embeddedCall(Work work)
-{
-    try {
-        return work();
-    } catch (const erpdb::DatabaseError& e) {
-        throw DatabaseError(QString::fromUtf8(e.what()));
-    }
-}
-
 QString errorText(const QSqlError& error)
 {
     const QString db = error.databaseText();
@@ -49,7 +38,10 @@ DatabaseError SqlStatement::failure() const
             text = damaged;
         }
     }
-    return DatabaseError(text);
+    // QSQLITE reports SQLite's extended result code, QOCI Oracle's error number.
+    return DatabaseError(text,
+                         embedded_ ? DatabaseError::Codes::Sqlite : DatabaseError::Codes::Oracle,
+                         error.nativeErrorCode().toInt());
 }
 
 bool SqlStatement::next()
@@ -82,7 +74,7 @@ SqlStatement::SqlStatement(const QSqlDatabase& db, const QString& oracleSql)
 
 void SqlStatement::prepare(const QString& oracleSql)
 {
-    sql_ = embedded_ ? embeddedCall([&] { return erpdb::translate(oracleSql); }) : oracleSql;
+    sql_ = embedded_ ? erpdb::translate(oracleSql) : oracleSql;
     for (const QString& name : bindSpellings(sql_)) {
         spellings_[name.toUpper()].append(name);
     }

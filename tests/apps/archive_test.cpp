@@ -28,13 +28,13 @@ protected:
     static void SetUpTestSuite()
     {
         dir = new QTemporaryDir;
-        erpdb::DemoOptions options;
+        demodata::DemoOptions options;
         options.date = QDate(2026, 12, 17);
         options.days = 2;
         options.animals = 120;
-        options.chambers = erpdb::DemoOptions::minChambers;
+        options.chambers = demodata::DemoOptions::minChambers;
         options.rolePassword = QString::fromLatin1(testdemo::kRolePassword);
-        erpdb::generateDemoDatabase(dir->filePath("erp"), options);
+        demodata::generateDemoDatabase(dir->filePath("erp"), options);
         QFile settings(dir->filePath("settings.txt"));
         settings.open(QIODevice::WriteOnly);
         settings.write(testdemo::settings(dir->filePath("erp")));

@@ -3,13 +3,14 @@
 #include "reportrun.h"
 
 #include "demodb.h"
+#include "support/pdfread.h"
 #include "support/testsupport.h"
 
 #include "erpfixture.h"
 #include "reportengine/band.h"
 #include "reportengine/report.h"
-#include "reports/r08/rmapeamentocamararesfriamentov6.h"
-#include "reports/r10/rmaparegistrophv6.h"
+#include "reports/r08/r08form.h"
+#include "reports/r10/r10form.h"
 #include "session/dataset.h"
 #include "session/dbconnection.h"
 #include "session/error.h"
@@ -38,6 +39,12 @@
 
 namespace
 {
+
+// The text pdftotext finds in pdf, laid out as on the page, page after page.
+QString pdfText(const QString& pdf)
+{
+    return testsupport::pdfPagesText(pdf).join(u'\f');
+}
 
 // The demo day of the shared test database.
 const char* const kDate = "06/05/2024";
@@ -256,12 +263,12 @@ TEST_F(ReportRunTest, DataFilesAreTheRowsPrintedWhateverTheDatabaseDoesAfter)
 TEST(ReportRunSignals, AnInterruptDuringTheWorkbookLeavesNoFile)
 {
     QTemporaryDir dir;
-    erpdb::DemoOptions options;
+    demodata::DemoOptions options;
     options.date = QDate(2026, 12, 15);
     options.animals = 8000; // a workbook that takes a while to write
     options.rolePassword = QString::fromLatin1(testdemo::kRolePassword);
     const QString erp = dir.filePath("erp");
-    const erpdb::DemoResult demo = erpdb::generateDemoDatabase(erp, options);
+    const demodata::DemoResult demo = demodata::generateDemoDatabase(erp, options);
     QFile settings(dir.filePath("settings.txt"));
     ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
     settings.write(testdemo::settings(erp));
@@ -308,13 +315,13 @@ TEST(ReportRunTimeZones, DaysTheLocalZoneSkipsPartOrAllOfPrintAsUnderUtc)
                           Case{"Pacific/Kiritimati", QDate(1994, 12, 31)}}) {
         SCOPED_TRACE(c.zone);
         QTemporaryDir dir;
-        erpdb::DemoOptions options;
+        demodata::DemoOptions options;
         options.date = c.day;
-        options.animals = erpdb::DemoOptions::minAnimals;
-        options.chambers = erpdb::DemoOptions::minChambers;
+        options.animals = demodata::DemoOptions::minAnimals;
+        options.chambers = demodata::DemoOptions::minChambers;
         options.rolePassword = QString::fromLatin1(testdemo::kRolePassword);
         const QString erp = dir.filePath("erp");
-        const erpdb::DemoResult demo = erpdb::generateDemoDatabase(erp, options);
+        const demodata::DemoResult demo = demodata::generateDemoDatabase(erp, options);
         // An opening at half past midnight, a time São Paulo's clocks skipped that day.
         const QString midnight = c.day.toString("yyyy-MM-dd") + " 00:30:00";
         testsupport::loadInto(erp, {"UPDATE VORLA_PEC.HISTORICO_ABERTURA_CAMARA SET "
@@ -341,11 +348,7 @@ TEST(ReportRunTimeZones, DaysTheLocalZoneSkipsPartOrAllOfPrintAsUnderUtc)
             EXPECT_TRUE(tool.waitForFinished(120000));
             EXPECT_EQ(tool.exitCode(), 0) << report.toStdString() << " under " << zone.toStdString()
                                           << ": " << tool.readAllStandardError().toStdString();
-            QProcess text;
-            text.start("pdftotext", {"-layout", file + ".pdf", "-"});
-            text.waitForFinished(60000);
-            return std::pair{testsupport::readText(file + ".csv"),
-                             QString::fromUtf8(text.readAllStandardOutput())};
+            return std::pair{testsupport::readText(file + ".csv"), pdfText(file + ".pdf")};
         };
         for (const QString& report : {QStringLiteral("R08"), QStringLiteral("R10")}) {
             const auto [utcRows, utcPages] = csv(report, "UTC");
@@ -419,15 +422,6 @@ TEST_F(ReportRunTest, EachWayOfEndingHasItsExitCode)
                               "--date", kDate, "--pdf", out.filePath("r08.pdf")}),
               reportrun::BadInput);
     EXPECT_TRUE(err.contains("unknown production line '999'")) << err.toStdString();
-}
-
-// The text pdftotext finds in pdf, laid out as on the page.
-QString pdfText(const QString& pdf)
-{
-    QProcess text;
-    text.start("pdftotext", {"-layout", pdf, "-"});
-    text.waitForFinished(60000);
-    return QString::fromUtf8(text.readAllStandardOutput());
 }
 
 // Each option belongs to one report: the other's is refused, not silently dropped; R10's

@@ -1,6 +1,6 @@
 #include "forms/numedit.h"
 
-#include "forms/messages.h"
+#include "support/messagerecorder.h"
 #include "support/waitfor.h"
 
 #include <QLineEdit>
@@ -45,7 +45,7 @@ protected:
         edit->setCursorPosition(pos);
     }
 
-    forms::MessageRecorder messages;
+    testsupport::MessageRecorder messages;
     QWidget window;
     TNumEdit* edit;
     QLineEdit* other;

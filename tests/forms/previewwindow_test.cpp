@@ -1,8 +1,8 @@
 #include "forms/previewwindow.h"
 
-#include "forms/messages.h"
 #include "forms/numedit.h"
 #include "forms/reportviewer.h"
+#include "support/messagerecorder.h"
 #include "support/waitfor.h"
 
 #include "reportengine/datatext.h"
@@ -123,7 +123,7 @@ protected:
                          });
     }
 
-    forms::MessageRecorder messages;
+    testsupport::MessageRecorder messages;
     TCF_Preview7 w;
     std::vector<int> printedPages;
 };
@@ -207,7 +207,7 @@ TEST_F(PreviewTest, goToPageShowsThePageOrTheNearestOne)
     QTest::keyClicks(w.NumEdit1, QStringLiteral("2"));
     QTest::keyClick(w.NumEdit1, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(w.ppViewer1->absolutePageNo(), 2);
-    EXPECT_TRUE(messages.texts(forms::MessageRecorder::Kind::Error).isEmpty());
+    EXPECT_TRUE(messages.texts(testsupport::MessageRecorder::Kind::Error).isEmpty());
 }
 
 TEST_F(PreviewTest, aPageNumberBeyondAnIntegerIsAConversionError)
@@ -218,8 +218,8 @@ TEST_F(PreviewTest, aPageNumberBeyondAnIntegerIsAConversionError)
     // More digits than the box shows can come in by pasting or from the program.
     w.NumEdit1->setValue(99999999999.0);
     key(Qt::Key_Return);
-    ASSERT_EQ(messages.texts(forms::MessageRecorder::Kind::Error).size(), 1);
-    EXPECT_EQ(messages.texts(forms::MessageRecorder::Kind::Error)[0],
+    ASSERT_EQ(messages.texts(testsupport::MessageRecorder::Kind::Error).size(), 1);
+    EXPECT_EQ(messages.texts(testsupport::MessageRecorder::Kind::Error)[0],
               QStringLiteral("'99999999999' is not a valid integer value"));
     EXPECT_TRUE(w.isVisible());
 }
@@ -478,7 +478,7 @@ TEST_F(PreviewTest, aHandlerErrorIsShownAndNoPageRemains)
     };
     open(r);
     waitEnded();
-    EXPECT_EQ(messages.texts(forms::MessageRecorder::Kind::Error),
+    EXPECT_EQ(messages.texts(testsupport::MessageRecorder::Kind::Error),
               QStringList{"ORA-03113: end-of-file on communication channel"});
     EXPECT_EQ(w.ppViewer1->pageCount(), 0);
     EXPECT_EQ(w.L_Status->text(),

@@ -1,8 +1,8 @@
 // The print frame: buttons, access keys, and the guard around the report form's handlers,
 // driven with real mouse and key events.
-#include "forms/messages.h"
 #include "forms/printform.h"
 #include "session/error.h"
+#include "support/messagerecorder.h"
 #include "support/waitfor.h"
 
 #include <QAction>
@@ -20,8 +20,8 @@
 
 #include <functional>
 
-using forms::MessageRecorder;
 using forms::TCF_Print_Form7;
+using testsupport::MessageRecorder;
 
 namespace
 {

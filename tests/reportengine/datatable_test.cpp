@@ -1,6 +1,7 @@
 // The rows written for spreadsheets: the CSV's bytes as a pt_BR spreadsheet reads them, and the
 // XLSX read back by openpyxl, a reader that is not ours.
 #include "reportengine/datatable.h"
+#include "support/qtprint.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -169,6 +170,47 @@ TEST(DataTableXlsx, NumbersAndDatesAreNumbersAndDatesForAnotherReader)
     const QJsonArray totals = sheets[1][QStringLiteral("rows")].toArray();
     ASSERT_EQ(totals.size(), 2);
     EXPECT_EQ(totals[1].toArray()[0].toArray()[0].toString(), QStringLiteral("int"));
+}
+
+// The workbook took a number of a type its own test had left out (long) for text, while the
+// page showed it as a number.
+TEST(DataTableXlsx, EveryNumberTypeOfThePageIsANumberCell)
+{
+    const struct {
+        const char* name;
+        QVariant value;
+        const char* expected; // openpyxl's type and value
+    } cases[] = {
+        {"int", int(-7), "int|-7"},
+        {"unsigned", 7u, "int|7"},
+        {"long", QVariant::fromValue(long(-70000)), "int|-70000"},
+        {"unsigned long", QVariant::fromValue(static_cast<unsigned long>(70000)), "int|70000"},
+        {"long long", qlonglong(1) << 40, "int|1099511627776"},
+        {"short", QVariant::fromValue(short(-3)), "int|-3"},
+        {"float", QVariant::fromValue(2.5f), "float|2.5"},
+    };
+    DataTable table;
+    table.name = QStringLiteral("Números");
+    for (const auto& c : cases) {
+        table.captions << QString::fromUtf8(c.name);
+    }
+    QVector<QVariant> row;
+    for (const auto& c : cases) {
+        row << c.value;
+    }
+    table.rows = {row};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("numbers.xlsx"));
+    QString error;
+    ASSERT_TRUE(reportengine::writeXlsx(path, {table}, &error)) << error.toStdString();
+    const QJsonArray rows = readXlsx(path)[0][QStringLiteral("rows")].toArray();
+    ASSERT_EQ(rows.size(), 2);
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QJsonArray v = rows[1].toArray()[i].toArray();
+        EXPECT_EQ(v[0].toString() + u'|' + v[1].toVariant().toString(),
+                  QString::fromUtf8(cases[i].expected))
+            << cases[i].name;
+    }
 }
 
 // What a workbook cell cannot hold is written visibly instead of dropped: a text beyond the

@@ -3,9 +3,7 @@
 #include "reportengine/generator.h"
 #include "reportengine/pdftarget.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -56,51 +54,6 @@ QVector<Found> findAll(const Document& doc, const QString& name)
         }
     }
     return out;
-}
-
-QVector<PdfWord> pdfWords(const QString& pdfPath)
-{
-    QProcess proc;
-    proc.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")});
-    EXPECT_TRUE(proc.waitForFinished(60000));
-    const QByteArray xml = proc.readAllStandardOutput();
-    QVector<PdfWord> words;
-    QXmlStreamReader r(xml);
-    int page = -1;
-    constexpr double mmPerPt = 25.4 / 72.0;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (!r.isStartElement()) {
-            continue;
-        }
-        if (r.name() == QLatin1String("page")) {
-            ++page;
-        } else if (r.name() == QLatin1String("word")) {
-            const auto a = r.attributes();
-            const double x0 = a.value(QLatin1String("xMin")).toDouble();
-            const double y0 = a.value(QLatin1String("yMin")).toDouble();
-            const double x1 = a.value(QLatin1String("xMax")).toDouble();
-            const double y1 = a.value(QLatin1String("yMax")).toDouble();
-            words.push_back(
-                {page, r.readElementText(),
-                 QRectF(QPointF(x0 * mmPerPt, y0 * mmPerPt), QPointF(x1 * mmPerPt, y1 * mmPerPt))});
-        }
-    }
-    return words;
-}
-
-QImage pdfPage(const QString& pdfPath, int page, int dpi)
-{
-    QTemporaryDir dir;
-    const QString prefix = dir.filePath(QStringLiteral("page"));
-    QProcess proc;
-    proc.start(QStringLiteral("pdftoppm"),
-               {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-                QStringLiteral("-f"), QString::number(page + 1), QStringLiteral("-l"),
-                QString::number(page + 1), QStringLiteral("-singlefile"), pdfPath, prefix});
-    EXPECT_TRUE(proc.waitForFinished(60000));
-    return QImage(prefix + QStringLiteral(".png"));
 }
 
 QStringList wordsOutsideTheirBoxes(const Document& doc, const QString& pdfPath,

@@ -4,6 +4,7 @@
 
 #include "reportengine/document.h"
 #include "reportengine/report.h"
+#include "support/pdfread.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -32,15 +33,10 @@ struct Found {
 };
 QVector<Found> findAll(const reportengine::Document& doc, const QString& name);
 
-struct PdfWord {
-    int page; // 0-based
-    QString text;
-    QRectF rectMm;
-};
-// Words of a PDF as pdftotext -bbox reads them, in mm.
-QVector<PdfWord> pdfWords(const QString& pdfPath);
-// Page of a PDF as a picture at `dpi`.
-QImage pdfPage(const QString& pdfPath, int page, int dpi);
+// Words and pictures of a real PDF, as every test suite reads them.
+using testsupport::pdfPage;
+using testsupport::PdfWord;
+using testsupport::pdfWords;
 // The words of a PDF that stand outside the box of the text they belong to ("page 3: 'x'
 // 102.1-121.4 mm outside 100.0-120.0 mm"): each word of a one-line text the document draws
 // (page counts excepted) must lie between its box's left and right edges. Only the texts of

@@ -7,6 +7,9 @@
 #include "session/error.h"
 #include "session/globallibrary.h"
 #include "session/settingstext.h"
+#include "session/sqlstatement.h"
+
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +210,52 @@ TEST_F(SessionTest, NoConnectionSurvivesTheModule)
 TEST_F(SessionTest, SetEmpresaBeforeConnectingIsAnError)
 {
     EXPECT_THROW(module.SetEmpresa(1), session::Error);
+}
+
+// The bridge's Oracle-like refusals and SQLite's own failures reach the session's callers as
+// one DatabaseError with the database's code, by which a refused row is told from a failure.
+TEST_F(SessionTest, DatabaseErrorsKeepTheDatabasesCode)
+{
+    using Codes = session::DatabaseError::Codes;
+    connect();
+    session::DbConnection& c = *module.DBXConnection();
+    QSqlQuery create(c.database());
+    ASSERT_TRUE(create.exec("CREATE TEMP TABLE CODE_TEST (N NUMBER NOT NULL)"));
+    const struct {
+        const char* name;
+        const char* sql;
+        Codes codes;
+        int code; // of Oracle's numbering, or SQLite's primary code
+        bool refusedRow;
+    } cases[] = {
+        {"a statement the translator refuses", "SELECT 1", Codes::Oracle, 923, false},
+        {"an unterminated literal", "SELECT 'x FROM DUAL", Codes::Oracle, 1756, false},
+        {"a table that is not there", "SELECT N FROM VORLA.NO_TABLE", Codes::Sqlite, 1, false},
+        {"a row the table refuses", "INSERT INTO CODE_TEST (N) VALUES (NULL)", Codes::Sqlite, 19,
+         true},
+    };
+    for (const auto& k : cases) {
+        try {
+            session::SqlStatement q(c, QString::fromUtf8(k.sql));
+            q.exec();
+            ADD_FAILURE() << k.name << ": no error";
+        } catch (const session::DatabaseError& e) {
+            EXPECT_EQ(e.codes(), k.codes) << k.name;
+            EXPECT_EQ(k.codes == Codes::Sqlite ? e.code() & 0xff : e.code(), k.code) << k.name;
+            EXPECT_EQ(e.refusedRow(), k.refusedRow) << k.name;
+        }
+    }
+}
+
+TEST_F(SessionTest, ARefusedLoginKeepsOraclesNumber)
+{
+    try {
+        connect("PASSWORD=errada\r\n");
+        ADD_FAILURE() << "connected";
+    } catch (const session::DatabaseError& e) {
+        EXPECT_EQ(e.codes(), session::DatabaseError::Codes::Oracle) << e.what();
+        EXPECT_EQ(e.code(), 1017) << e.what();
+    }
 }
 
 } // namespace

@@ -17,12 +17,12 @@ struct Made {
     Demo demo;
 };
 
-std::unique_ptr<Made> make(erpdb::DemoOptions options)
+std::unique_ptr<Made> make(demodata::DemoOptions options)
 {
     auto made = std::make_unique<Made>();
     made->demo.folder = made->dir.filePath(QStringLiteral("erp"));
     options.rolePassword = QString::fromLatin1(kRolePassword);
-    made->demo.result = erpdb::generateDemoDatabase(made->demo.folder, options);
+    made->demo.result = demodata::generateDemoDatabase(made->demo.folder, options);
     return made;
 }
 
@@ -31,10 +31,10 @@ std::unique_ptr<Made> make(erpdb::DemoOptions options)
 const Demo& small()
 {
     static const std::unique_ptr<Made> made = [] {
-        erpdb::DemoOptions options;
+        demodata::DemoOptions options;
         options.date = QDate(2024, 5, 6);
-        options.animals = erpdb::DemoOptions::minAnimals;
-        options.chambers = erpdb::DemoOptions::minChambers;
+        options.animals = demodata::DemoOptions::minAnimals;
+        options.chambers = demodata::DemoOptions::minChambers;
         return make(options);
     }();
     return made->demo;
@@ -43,7 +43,7 @@ const Demo& small()
 const Demo& plantDay()
 {
     static const std::unique_ptr<Made> made = [] {
-        erpdb::DemoOptions options;
+        demodata::DemoOptions options;
         options.date = QDate(2026, 12, 15);
         return make(options);
     }();

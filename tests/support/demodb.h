@@ -2,7 +2,7 @@
 // the demo user's settings text for them.
 #pragma once
 
-#include "erpdb/demogenerator.h"
+#include "demodata/demogenerator.h"
 
 #include <QByteArray>
 #include <QString>
@@ -15,7 +15,7 @@ inline const char* const kRolePassword = "VORLAUSER2024";
 
 struct Demo {
     QString folder; // deleted when the process ends
-    erpdb::DemoResult result;
+    demodata::DemoResult result;
 };
 
 // A small demo: 06/05/2024 with the fewest animals and chambers.

@@ -4,15 +4,17 @@
 
 #include "demodb.h"
 
-#include "forms/messages.h"
 #include "lookup/sharedsearchdialogs.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
 #include "session/sessionscope.h"
 #include "session/settingstext.h"
 #include "session/sqlstatement.h"
+#include "support/messagerecorder.h"
 
 #include <QApplication>
+#include <QMap>
+#include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -57,6 +59,29 @@ protected:
         }
         return values;
     }
+    // Tabs once round the form from order's first control, typing typed[control] into a
+    // control before leaving it, then Shift+Tabs back: each key must reach the next control of
+    // order, and what was typed must stay as typed (a memo must not take the Tab).
+    static void tabRound(const QList<QWidget*>& order, const QMap<QWidget*, QString>& typed)
+    {
+        order.front()->setFocus();
+        for (int i = 1; i <= order.size(); ++i) {
+            QWidget* from = order[i - 1];
+            if (typed.contains(from)) {
+                QTest::keyClicks(from, typed[from]);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), order[i % order.size()]) << "Tab from " << i - 1;
+        }
+        for (int i = order.size(); i > 0; --i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            EXPECT_EQ(QApplication::focusWidget(), order[i - 1]) << "Shift+Tab to " << i - 1;
+        }
+        for (auto it = typed.begin(); it != typed.end(); ++it) {
+            EXPECT_EQ(static_cast<QPlainTextEdit*>(it.key())->toPlainText(), it.value());
+        }
+    }
+
     // Runs script on the modal window that the next action opens.
     static void whenModal(std::function<void(QWidget*)> script)
     {
@@ -73,5 +98,5 @@ protected:
     session::SessionScope scope{lookup::sharedSearchDialogs()};
     session::TGlobal_Library& library = scope.module();
     std::unique_ptr<Form> form;
-    forms::MessageRecorder messages;
+    testsupport::MessageRecorder messages;
 };

@@ -113,8 +113,12 @@ void R10Data::insereLegendas(session::SqlStatement& insert, const QString& sigla
     for (const QString& item : session::splitDelimitedText(anomalias.toString())) {
         try {
             InsereClausulaQuantidade(insert, number(Key::LegendReasons), item, 1);
-        } catch (const session::DatabaseError&) {
-            // a reason the table refuses is left out of the summary; the run goes on
+        } catch (const session::DatabaseError& e) {
+            // A reason the table refuses is left out of the summary and the run goes on; a
+            // database that fails stops it, as at every other statement.
+            if (!e.refusedRow()) {
+                throw;
+            }
         }
     }
 }

@@ -17,7 +17,7 @@ namespace r08expected
 // date, as "a|b" lines.
 inline QStringList plantDayRows(const QString& sql)
 {
-    const erpdb::DemoResult& demo = testdemo::plantDay().result;
+    const demodata::DemoResult& demo = testdemo::plantDay().result;
     QStringList rows;
     {
         QSqlDatabase c = erpdb::openEmbedded("r08expected", testdemo::plantDay().folder,

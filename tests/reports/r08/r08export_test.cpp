@@ -8,7 +8,8 @@
 #include "forms/previewwindow.h"
 #include "forms/printertarget.h"
 #include "r08expected.h"
-#include "reports/r08/rmapeamentocamararesfriamentov6.h"
+#include "reports/r08/r08form.h"
+#include "support/plantdayrun.h"
 #include "support/testsupport.h"
 #include "support/waitfor.h"
 
@@ -38,28 +39,14 @@
 namespace
 {
 
-class R08Export : public ::testing::Test
+using testsupport::captions;
+
+class R08Export : public testsupport::PlantDayRun
 {
 protected:
-    static void SetUpTestSuite() { dir = new QTemporaryDir; }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
-
     int run(const QStringList& extra, const reportrun::FormHook& beforePrint = {})
     {
-        const QStringList args = {"--settings", testdemo::plantDaySettingsFile(),
-                                  "--report",   "R08",
-                                  "--line",     QString::number(demo.demoLineId),
-                                  "--date",     demo.demoDate.toString("dd/MM/yyyy")};
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int code = reportrun::run(args + extra, beforePrint);
-        out = QString::fromLocal8Bit(testing::internal::GetCapturedStdout().c_str());
-        err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr().c_str());
-        return code;
+        return runReport("R08", extra, beforePrint);
     }
 
     // Runs the tool with extra, and before it prints clicks "&Visualiza": script gets the preview
@@ -89,22 +76,7 @@ protected:
         EXPECT_EQ(code, reportrun::Written) << err.toStdString();
         return previewed && code == reportrun::Written;
     }
-
-    static QTemporaryDir* dir;
-    const erpdb::DemoResult& demo = testdemo::plantDay().result;
-    QString out, err;
 };
-
-QTemporaryDir* R08Export::dir = nullptr;
-
-QStringList captions(const QJsonArray& rows)
-{
-    QStringList c;
-    for (const QJsonValue& v : rows[0].toArray()) {
-        c << v.toObject()["v"].toString();
-    }
-    return c;
-}
 
 // The chamber opened twice on the demo day has two main rows; its halves are listed once, as
 // the report prints them.

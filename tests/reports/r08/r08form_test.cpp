@@ -1,15 +1,14 @@
 // The R08 parameter form driven with real key and mouse events on the demo database.
-#include "reports/r08/rmapeamentocamararesfriamentov6.h"
+#include "reports/r08/r08form.h"
 
 #include "reportformtest.h"
 #include "support/waitfor.h"
 
 #include "forms/dateedit.h"
-#include "forms/messages.h"
 #include "forms/previewwindow.h"
 #include "forms/selectionlist.h"
 #include "lookup/datasetgridmodel.h"
-#include "lookup/pesquisaglobal7report.h"
+#include "lookup/reportsearch.h"
 #include "lookup/sharedsearchdialogs.h"
 #include "reportengine/pdftarget.h"
 #include "session/dbconnection.h"
@@ -17,6 +16,7 @@
 #include "session/sessionscope.h"
 #include "session/settingstext.h"
 #include "session/sqlstatement.h"
+#include "support/messagerecorder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +34,7 @@ namespace
 {
 
 using r08::TF_RMapeamentoCamaraResfriamentoV6;
-using Kind = forms::MessageRecorder::Kind;
+using Kind = testsupport::MessageRecorder::Kind;
 
 using R08Form = ReportFormTest<TF_RMapeamentoCamaraResfriamentoV6>;
 
@@ -89,22 +89,7 @@ TEST_F(R08Form, TabAndShiftTabMoveThroughTheFormAndTypeNothing)
     // What is typed into a control before Tab leaves it.
     const QMap<QWidget*, QString> typed{
         {form->edtDestinos(), "UE"}, {form->edtLote(), "12"}, {form->edtCamara(), "3"}};
-    form->DBLookupComboBoxLinha->setFocus();
-    for (int i = 1; i <= order.size(); ++i) {
-        QWidget* from = order[i - 1];
-        if (typed.contains(from)) {
-            QTest::keyClicks(from, typed[from]);
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), order[i % order.size()]) << "Tab from " << i - 1;
-    }
-    for (int i = order.size(); i > 0; --i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-        EXPECT_EQ(QApplication::focusWidget(), order[i - 1]) << "Shift+Tab to " << i - 1;
-    }
-    for (auto it = typed.begin(); it != typed.end(); ++it) {
-        EXPECT_EQ(static_cast<QPlainTextEdit*>(it.key())->toPlainText(), it.value());
-    }
+    tabRound(order, typed);
 
     QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
     EXPECT_TRUE(messages.texts(Kind::Error).isEmpty())
@@ -227,8 +212,14 @@ TEST_F(R08Form, LotAndChamberSearchesBindTheCompanyAndDateInsteadOfWritingThem)
 TEST_F(R08Form, CancelledSearchChangesNothing)
 {
     form->edtCamara()->setPlainText("101");
-    whenModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    bool opened = false;
+    whenModal([&](QWidget* modal) {
+        opened = qobject_cast<lookup::TF_PesquisaGlobal7Report*>(modal) != nullptr;
+        static_cast<QDialog*>(modal)->reject();
+    });
     QTest::keyClick(form->edtCamara(), Qt::Key_F3, Qt::ControlModifier);
+    // Without a search there would be nothing cancelled to check.
+    EXPECT_TRUE(opened);
     EXPECT_EQ(form->edtCamara()->toPlainText(), "101");
 }
 

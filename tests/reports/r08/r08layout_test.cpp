@@ -2,9 +2,9 @@
 // header and the rows at their design heights, full columns, and the lots' total lines.
 #include "reportrun.h"
 
+#include "demodata/demogenerator.h"
 #include "demodb.h"
 #include "enginetestsupport.h"
-#include "erpdb/demogenerator.h"
 #include "erpfixture.h"
 #include "smallplant.h"
 
@@ -303,13 +303,13 @@ TEST(R08FullDay, NoTotalLineStartsAColumnAndNoLotMovesInVain)
 {
     for (std::uint64_t seed : {1, 2, 13}) {
         QTemporaryDir dir;
-        erpdb::DemoOptions options;
+        demodata::DemoOptions options;
         options.seed = seed;
         options.date = QDate(2026, 12, 15);
         options.animals = 3000;
         options.rolePassword = QString::fromLatin1(testdemo::kRolePassword);
         const QString folder = dir.filePath(QStringLiteral("erp"));
-        erpdb::generateDemoDatabase(folder, options);
+        demodata::generateDemoDatabase(folder, options);
         int lines = 0;
         for (int line = 1; line <= 7; ++line) {
             int code = -1;

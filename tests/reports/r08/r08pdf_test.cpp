@@ -6,6 +6,8 @@
 #include "erpdb/embeddeddb.h"
 #include "erpfixture.h"
 #include "r08expected.h"
+#include "support/pdfread.h"
+#include "support/plantdayrun.h"
 
 #include <QFile>
 #include <QImage>
@@ -17,16 +19,9 @@
 namespace
 {
 
-class R08Pdf : public ::testing::Test
+class R08Pdf : public testsupport::PlantDayRun
 {
 protected:
-    static void SetUpTestSuite() { dir = new QTemporaryDir; }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
-
     // Runs the report; the PDF's pages as text (layout kept) in pages.
     int render(const QStringList& extra, const QString& line = {})
     {
@@ -39,13 +34,7 @@ protected:
         const int code = reportrun::run(args + extra);
         pages.clear();
         if (code == reportrun::Written) {
-            QProcess text;
-            text.start("pdftotext", {"-layout", pdf, "-"});
-            text.waitForFinished();
-            pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
-            if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) {
-                pages.removeLast();
-            }
+            pages = testsupport::pdfPagesText(pdf);
         }
         return code;
     }
@@ -84,14 +73,10 @@ protected:
 
     QString all() const { return pages.join(u'\n'); }
 
-    static QTemporaryDir* dir;
-    const erpdb::DemoResult& demo = testdemo::plantDay().result;
     QString pdf;
     QStringList pages;
     int runs = 0;
 };
-
-QTemporaryDir* R08Pdf::dir = nullptr;
 
 TEST_F(R08Pdf, EveryChamberListsItsHalvesOnceWithTheirTotals)
 {

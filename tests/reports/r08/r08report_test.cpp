@@ -12,10 +12,10 @@
 #include "session/sessionscope.h"
 #include "session/settingstext.h"
 #include "smallplant.h"
+#include "support/pdfread.h"
 #include "support/qtprint.h"
 
 #include <QMap>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -28,7 +28,7 @@ namespace
 
 TEST(R08Report, TheChamberListOfTwoMainRowsPrintsOnceAndTheLogoLoadsOnce)
 {
-    const erpdb::DemoResult& demo = testdemo::plantDay().result;
+    const demodata::DemoResult& demo = testdemo::plantDay().result;
     session::SessionScope scope;
     session::TGlobal_Library& library = scope.module();
     library.Connect(session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
@@ -79,14 +79,7 @@ TEST(R08Report, TheChamberListOfTwoMainRowsPrintsOnceAndTheLogoLoadsOnce)
         QString error;
         ASSERT_TRUE(reportengine::PdfTarget(pdf).output(doc, &error)) << error.toStdString();
         // The PDF holds the document's pages, each with its chamber headings.
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(text.waitForFinished(60000));
-        QStringList pages = QString::fromUtf8(text.readAllStandardOutput()).split(u'\f');
-        if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) {
-            pages.removeLast();
-        }
+        const QStringList pages = testsupport::pdfPagesText(pdf);
         ASSERT_EQ(pages.size(), doc.pageCount());
         for (int p = 0; p < doc.pageCount(); ++p) {
             EXPECT_TRUE(pages[p].contains(QStringLiteral("Mapeamento de Câmaras"))) << "page " << p;
@@ -101,7 +94,7 @@ TEST(R08Report, TheChamberListOfTwoMainRowsPrintsOnceAndTheLogoLoadsOnce)
 // The chamber heading's texts in their fonts, and the page footer's rule along the footer's top.
 TEST(R08Report, HeadingFontsAndTheFooterRule)
 {
-    const erpdb::DemoResult& demo = testdemo::plantDay().result;
+    const demodata::DemoResult& demo = testdemo::plantDay().result;
     session::SessionScope scope;
     session::TGlobal_Library& library = scope.module();
     library.Connect(session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
@@ -196,11 +189,11 @@ protected:
     {
         dir = new QTemporaryDir;
         folder = new QString(dir->filePath("erp"));
-        erpdb::DemoOptions options;
+        demodata::DemoOptions options;
         options.date = QDate(2026, 12, 15);
         options.days = 2;
         options.rolePassword = QString::fromLatin1(testdemo::kRolePassword);
-        erpdb::generateDemoDatabase(*folder, options);
+        demodata::generateDemoDatabase(*folder, options);
         // Codes are company * 100 + number: 101 and 201 are both chamber 1.
         const QString line = "SELECT ID_ORDEM_COMPRA_GADO FROM VORLA_PEC.ORDEM_COMPRA_GADO "
                              "WHERE ID_LINHA_PRODUCAO = 1";

@@ -16,7 +16,7 @@ namespace
 
 TEST(R08TextBoxes, noTextCrossesItsBoxOnTheDemoDay)
 {
-    const erpdb::DemoResult& demo = testdemo::plantDay().result;
+    const demodata::DemoResult& demo = testdemo::plantDay().result;
     session::SessionScope scope;
     session::TGlobal_Library& library = scope.module();
     library.Connect(session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));

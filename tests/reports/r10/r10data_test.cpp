@@ -14,10 +14,12 @@
 #include "support/qtprint.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
@@ -318,6 +320,9 @@ TEST_F(R10DemoData, LegendListsTheRangesOfTheDestinationsMetInTheOpening)
     s.data->openRelatorio(filtros);
     s.data->CarregaLegendas(filtros);
     session::DataSet& main = s.data->cds_Relatorio;
+    // Every opening's legend is compared below: the demo day has openings, and legends.
+    ASSERT_FALSE(main.isEmpty());
+    int legendRows = 0;
     for (main.first(); !main.eof(); main.next()) {
         s.data->openLegenda();
         const bool maturation = main.field("MATURACAO").toInt() == 1;
@@ -358,7 +363,9 @@ TEST_F(R10DemoData, LegendListsTheRangesOfTheDestinationsMetInTheOpening)
                           .join('|');
         }
         EXPECT_EQ(legend, expected) << main.field("DESCRICAO_CAMARA").toString().toStdString();
+        legendRows += legend.size();
     }
+    EXPECT_GT(legendRows, 0);
 }
 
 // --- small fixtures ----------------------------------------------------------------------
@@ -527,8 +534,15 @@ void refuse(R10Session& s, const QString& condition)
         << q.lastError().text().toStdString();
 }
 
+// Reasons 15 and 12 found at the pH point on side A of animal 1: the run's reason keys.
+const char kPhReasons[] = "INSERT INTO VORLA_PEC.HISTORICO_ANOMALIA (ID_HISTORICO_ANOMALIA, "
+                          "ID_REGISTRO_ABATE, PONTO_CONTROLE, RESULTADO_CLASSIFICACAO, BANDA, "
+                          "CODIGO_MOTIVO) VALUES (20, 1, 'PH', 'NE', 'A', 15), "
+                          "(21, 1, 'PH', 'NE', 'A', 12)";
+
 TEST_F(R10Fixture, ARefusedReasonCodeIsLeftOutAndTheRunGoesOn)
 {
+    fixture.load({kPhReasons});
     R10Session s(fixtureSettings(fixture));
     refuse(s, "NEW.CHAVE = 6 AND NEW.CARACTER = '15'");
     s.data->CarregaLegendas(filtros);
@@ -536,6 +550,38 @@ TEST_F(R10Fixture, ARefusedReasonCodeIsLeftOutAndTheRunGoesOn)
     EXPECT_EQ(s.lines("SELECT COUNT(*) FROM VORLA.CLAUSULA_IN WHERE CHAVE = 5"), QStringList{"5"});
     EXPECT_TRUE(
         s.lines("SELECT 1 FROM VORLA.CLAUSULA_IN WHERE CHAVE = 6 AND CARACTER = '15'").isEmpty());
+    // The run went on past the refused code: the reason after it is there.
+    EXPECT_EQ(s.lines("SELECT CARACTER FROM VORLA.CLAUSULA_IN WHERE CHAVE = 6"), QStringList{"12"});
+}
+
+// An I/O failure of the database, not a refusal of the row: SQLite's own code for a disk
+// that cannot be read.
+void failReadingTheDisk(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_error(ctx, "disk I/O error", -1);
+    sqlite3_result_error_code(ctx, SQLITE_IOERR_READ);
+}
+
+TEST_F(R10Fixture, ReasonKeysSwallowedAFailingDatabase)
+{
+    fixture.load({kPhReasons});
+    R10Session s(fixtureSettings(fixture));
+    QSqlDatabase db = s.library.DBXConnection()->database();
+    sqlite3* handle = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
+    ASSERT_EQ(sqlite3_create_function_v2(handle, "TEST_FAIL_READING", 0, SQLITE_UTF8, nullptr,
+                                         failReadingTheDisk, nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("CREATE TEMP TRIGGER fail_reading BEFORE INSERT ON CLAUSULA_IN WHEN "
+                       "NEW.CHAVE = 6 BEGIN SELECT TEST_FAIL_READING(); END"))
+        << q.lastError().text().toStdString();
+    try {
+        s.data->CarregaLegendas(filtros);
+        FAIL() << "a database that fails must stop the run, not lose the reason codes";
+    } catch (const session::DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("disk I/O error"), std::string::npos) << e.what();
+        EXPECT_FALSE(e.refusedRow());
+    }
 }
 
 TEST_F(R10Fixture, ARefusedDestinationStopsTheLegendKeysWithItsText)

@@ -10,6 +10,7 @@
 #include "session/globallibrary.h"
 #include "session/sessionscope.h"
 #include "session/settingstext.h"
+#include "support/plantdayrun.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -168,29 +169,10 @@ const QStringList kHalvesCaptions{"Câmara",
 const QStringList kTotalsCaptions{"Câmara", "Fechamento", "Abertura", "Status", "Quantidade"};
 const QStringList kReasonsCaptions{"Código", "Descrição", "Quantidade"};
 
-class R10Export : public ::testing::Test
+class R10Export : public testsupport::PlantDayRun
 {
 protected:
-    static void SetUpTestSuite() { dir = new QTemporaryDir; }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
-
-    int run(const QStringList& extra)
-    {
-        const QStringList args = {"--settings", testdemo::plantDaySettingsFile(),
-                                  "--report",   "R10",
-                                  "--line",     QString::number(demo.demoLineId),
-                                  "--date",     demo.demoDate.toString("dd/MM/yyyy")};
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int code = reportrun::run(args + extra);
-        out = QString::fromLocal8Bit(testing::internal::GetCapturedStdout().c_str());
-        err = QString::fromLocal8Bit(testing::internal::GetCapturedStderr().c_str());
-        return code;
-    }
+    int run(const QStringList& extra) { return runReport("R10", extra); }
 
     static const Day& day()
     {
@@ -198,13 +180,7 @@ protected:
                            testdemo::plantDay().result.demoDate);
         return d;
     }
-
-    static QTemporaryDir* dir;
-    const erpdb::DemoResult& demo = testdemo::plantDay().result;
-    QString out, err;
 };
-
-QTemporaryDir* R10Export::dir = nullptr;
 
 QJsonObject cell(const QJsonArray& rows, int row, int column)
 {
@@ -221,14 +197,7 @@ QString type(const QJsonArray& rows, int row, int column)
     return cell(rows, row, column)["t"].toString();
 }
 
-QStringList captions(const QJsonArray& rows)
-{
-    QStringList c;
-    for (const QJsonValue& v : rows[0].toArray()) {
-        c << v.toObject()["v"].toString();
-    }
-    return c;
-}
+using testsupport::captions;
 
 bool isNumber(const QString& pythonType)
 {

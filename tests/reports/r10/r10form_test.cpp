@@ -1,19 +1,19 @@
 // The R10 parameter form driven with real key and mouse events on the demo database.
-#include "reports/r10/rmaparegistrophv6.h"
+#include "reports/r10/r10form.h"
 
 #include "reportformtest.h"
 #include "support/waitfor.h"
 
 #include "forms/dateedit.h"
-#include "forms/messages.h"
 #include "forms/previewwindow.h"
 #include "forms/selectionlist.h"
-#include "lookup/pesquisaglobal7report.h"
+#include "lookup/reportsearch.h"
 #include "reportengine/pdftarget.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
 #include "session/settingstext.h"
 #include "session/sqlstatement.h"
+#include "support/messagerecorder.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -36,7 +36,7 @@ namespace
 {
 
 using r10::TF_RMapaRegistroPHV6;
-using Kind = forms::MessageRecorder::Kind;
+using Kind = testsupport::MessageRecorder::Kind;
 
 class R10Form : public ReportFormTest<TF_RMapaRegistroPHV6>
 {
@@ -100,22 +100,7 @@ TEST_F(R10Form, TabAndShiftTabMoveThroughTheFormAndTypeNothing)
                                 form->camaras->memo,         form->situacoes->button(2)};
     const QMap<QWidget*, QString> typed{
         {form->destinos->memo, "UE"}, {form->lotes->memo, "12"}, {form->camaras->memo, "3"}};
-    form->DBLookupComboBoxLinha->setFocus();
-    for (int i = 1; i <= order.size(); ++i) {
-        QWidget* from = order[i - 1];
-        if (typed.contains(from)) {
-            QTest::keyClicks(from, typed[from]);
-        }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), order[i % order.size()]) << "Tab from " << i - 1;
-    }
-    for (int i = order.size(); i > 0; --i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-        EXPECT_EQ(QApplication::focusWidget(), order[i - 1]) << "Shift+Tab to " << i - 1;
-    }
-    for (auto it = typed.begin(); it != typed.end(); ++it) {
-        EXPECT_EQ(static_cast<QPlainTextEdit*>(it.key())->toPlainText(), it.value());
-    }
+    tabRound(order, typed);
 
     QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
     EXPECT_TRUE(messages.texts(Kind::Error).isEmpty());

@@ -5,13 +5,14 @@
 #include "demodb.h"
 #include "erpdb/embeddeddb.h"
 #include "erpfixture.h"
+#include "support/pdfread.h"
+#include "support/plantdayrun.h"
 #include "support/qtprint.h"
 
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,28 +37,11 @@ using Page = std::vector<Word>;
 
 std::vector<Page> readWords(const QString& pdf)
 {
-    QProcess p;
-    p.start("pdftotext", {"-bbox", pdf, "-"});
-    p.waitForFinished(60000);
-    constexpr double mm = 25.4 / 72;
     std::vector<Page> pages;
-    QXmlStreamReader xml(p.readAllStandardOutput());
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement) {
-            continue;
-        }
-        if (xml.name() == QLatin1String("page")) {
-            pages.emplace_back();
-        } else if (xml.name() == QLatin1String("word") && !pages.empty()) {
-            const auto a = xml.attributes();
-            Word w{{},
-                   a.value("xMin").toDouble() * mm,
-                   a.value("yMin").toDouble() * mm,
-                   a.value("xMax").toDouble() * mm,
-                   a.value("yMax").toDouble() * mm};
-            w.text = xml.readElementText();
-            pages.back().push_back(w);
-        }
+    for (const testsupport::PdfWord& w : testsupport::pdfWords(pdf)) {
+        pages.resize(std::max(pages.size(), size_t(w.page + 1)));
+        const QRectF& r = w.rectMm;
+        pages[size_t(w.page)].push_back({w.text, r.left(), r.top(), r.right(), r.bottom()});
     }
     return pages;
 }
@@ -678,16 +662,9 @@ struct Ask {
     int situacao = 2;
 };
 
-class R10Pdf : public ::testing::Test
+class R10Pdf : public testsupport::PlantDayRun
 {
 protected:
-    static void SetUpTestSuite() { dir = new QTemporaryDir; }
-    static void TearDownTestSuite()
-    {
-        delete dir;
-        dir = nullptr;
-    }
-
     // Rows of a query on the demo database, as "a|b" lines.
     static QStringList db(const QString& sql, const QVariantMap& binds = {})
     {
@@ -783,13 +760,11 @@ protected:
         }
     }
 
-    static QTemporaryDir* dir;
     QString pdf;
     Printed report;
     static int runs;
 };
 
-QTemporaryDir* R10Pdf::dir = nullptr;
 int R10Pdf::runs = 0;
 
 TEST_F(R10Pdf, EveryOpeningPrintsItsHeaderHalvesTotalsAndLegend)

@@ -27,13 +27,13 @@ const QString& busyDay()
 {
     static QTemporaryDir dir;
     static const QString folder = [] {
-        erpdb::DemoOptions o;
+        demodata::DemoOptions o;
         o.date = QDate(2026, 12, 15);
         o.animals = 5000;
         o.chambers = 20;
         o.rolePassword = QString::fromLatin1(testdemo::kRolePassword);
         const QString f = dir.filePath(QStringLiteral("erp"));
-        erpdb::generateDemoDatabase(f, o);
+        demodata::generateDemoDatabase(f, o);
         return f;
     }();
     return folder;

@@ -15,7 +15,7 @@ namespace
 
 TEST(R10TextBoxes, noValueCrossesItsBoxOnTheDemoDay)
 {
-    const erpdb::DemoResult& demo = testdemo::plantDay().result;
+    const demodata::DemoResult& demo = testdemo::plantDay().result;
     session::SessionScope scope;
     session::TGlobal_Library& library = scope.module();
     library.Connect(session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));

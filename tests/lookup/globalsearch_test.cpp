@@ -1,12 +1,12 @@
 // The global search dialog on the embedded demo database, driven with real keys and clicks.
 #include "lookupdemo.h"
 
-#include "session/error.h"
-#include "forms/messages.h"
-#include "lookup/pesquisaglobal7.h"
+#include "lookup/globalsearch.h"
 #include "session/dataset.h"
+#include "session/error.h"
 #include "session/globallibrary.h"
 #include "session/sqlstatement.h"
+#include "support/messagerecorder.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -18,11 +18,11 @@
 
 #include <gtest/gtest.h>
 
-using forms::MessageRecorder;
 using lookup::pgSingle;
 using lookup::pgWordSearch;
 using lookup::TF_PesquisaGlobal7;
 using lookuptest::whenShown;
+using testsupport::MessageRecorder;
 
 namespace
 {

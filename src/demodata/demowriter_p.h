@@ -3,9 +3,9 @@
 // per file.
 #pragma once
 
-#include "erpdb/demodata_p.h"
-#include "erpdb/demogenerator.h"
-#include "erpdb/sqlitefile_p.h"
+#include "demodata/demodata_p.h"
+#include "demodata/demogenerator.h"
+#include "demodata/sqlitefile_p.h"
 
 #include <QHash>
 #include <QVector>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-namespace erpdb::detail
+namespace demodata::detail
 {
 
 using OptId = std::optional<qint64>;
@@ -110,4 +110,4 @@ private:
 // A small picture for company 1's logo, as Windows bitmap file bytes.
 QByteArray demoLogoBmp();
 
-} // namespace erpdb::detail
+} // namespace demodata::detail

@@ -1,12 +1,12 @@
 // Company 1's logo: shapes only, no text, so the bytes do not depend on installed fonts.
-#include "erpdb/demowriter_p.h"
+#include "demodata/demowriter_p.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
-namespace erpdb::detail
+namespace demodata::detail
 {
 
 QByteArray demoLogoBmp()
@@ -45,4 +45,4 @@ QByteArray demoLogoBmp()
     return bytes;
 }
 
-} // namespace erpdb::detail
+} // namespace demodata::detail

@@ -1,4 +1,4 @@
-// The command line of rastro-demo-db, kept in the library so that tests can drive it.
+// The command line of rastro-demo-db, in a library of its own so that tests can drive it.
 #pragma once
 
 #include <QString>
@@ -6,7 +6,7 @@
 
 class QTextStream;
 
-namespace erpdb
+namespace demotool
 {
 
 // Runs rastro-demo-db with args (without the program name):
@@ -17,8 +17,4 @@ namespace erpdb
 // 2 bad command line.
 int demoDbMain(const QStringList& args, QTextStream& out, QTextStream& err);
 
-// A short human summary of the demo database in folder. Throws DemoError when a schema file
-// is missing or unreadable.
-QString demoSummary(const QString& folder);
-
-} // namespace erpdb
+} // namespace demotool

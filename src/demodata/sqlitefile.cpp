@@ -1,8 +1,8 @@
-#include "erpdb/sqlitefile_p.h"
+#include "demodata/sqlitefile_p.h"
 
 #include <sqlite3.h>
 
-namespace erpdb::detail
+namespace demodata::detail
 {
 
 SqliteFile::SqliteFile(const QString& path, int flags) : path_(path)
@@ -148,4 +148,4 @@ void Statement::reset()
     sqlite3_clear_bindings(stmt_);
 }
 
-} // namespace erpdb::detail
+} // namespace demodata::detail

@@ -2,12 +2,12 @@
 // anomalies and the destinations each half conforms to. The first animals of every line-day,
 // and two small lots and a few chambers of the demo line, carry the special cases the
 // reports must handle; the rest is drawn at random.
-#include "erpdb/demowriter_p.h"
+#include "demodata/demowriter_p.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace erpdb::detail
+namespace demodata::detail
 {
 
 namespace
@@ -15,7 +15,6 @@ namespace
 
 constexpr int kSideA = 0;
 constexpr int kSideB = 1;
-constexpr int kPlantedAnimals = 14;
 // On the demo line the side-B chamber also takes side B of the first animal of each of the
 // first lots, so that its opening names more lots than one row of the lot grid holds.
 constexpr int kLotsIntoSideBChamber = 12;
@@ -148,43 +147,61 @@ Anomaly randomAnomaly(SplitMix64& rng)
     return {chosen->point, result, rng.below(2), code};
 }
 
-// The special cases planted at the start of every line-day, by slaughter position.
-void plantedAnomalies(int position, QVector<Anomaly>& out)
+// What a planted animal shows besides its anomalies.
+enum PlantedCase : unsigned {
+    kOnlyAnomalies = 0,
+    kSideARendered = 1u << 0,       // side A goes to rendering
+    kUntraced = 1u << 1,            // no DIA, so no SISBOV number
+    kSideBUnread = 1u << 2,         // side B has no pH reading
+    kChileThenHomeMarket = 1u << 3, // the pH allows Chile, the final destination is the home market
+    kUnclassified = 1u << 4,        // no classification result
+};
+
+struct PlantedAnimal {
+    unsigned cases;
+    double phA; // side A's pH; 0: drawn as for any animal
+    std::initializer_list<Anomaly> anomalies;
+};
+
+// The special cases the reports must handle, planted on the first animals of every line-day:
+// row N is the animal at slaughter position N. Random exceptions spare these animals.
+const PlantedAnimal kPlantedAnimals[] = {
+    {kSideARendered, 0, {}},
+    {kUntraced, 0, {}},
+    // order 6: disqualifies
+    {kOnlyAnomalies, 0, {{"TOA", "NR", kSideA, 1}}},
+    // order 5
+    {kOnlyAnomalies, 0, {{"DIF", "NE", kSideB, 4}}},
+    // order 7: does not disqualify; side B: two reasons at the pH point
+    {kOnlyAnomalies,
+     0,
+     {{"CAM", "NR", kSideA, 2}, {"PH", "NE", kSideB, 9}, {"PH", "NE", kSideB, 16}}},
+    // order 10; side A below the minimum pH of most destinations
+    {kOnlyAnomalies, 5.45, {{"DEP", "NE", kSideB, 9}}},
+    // a point not in the view: order 0
+    {kOnlyAnomalies, 0, {{"LAV", "NR", kSideA, 3}}},
+    // a code not in the reasons
+    {kOnlyAnomalies, 0, {{"TOA", "NE", kSideB, 45}}},
+    // one code twice on one half; side A's pH too high for every destination with a limit
+    {kOnlyAnomalies, 6.35, {{"PH", "NE", kSideA, 8}, {"PH", "NE", kSideA, 8}}},
+    {kSideBUnread, 0, {}},
+    {kChileThenHomeMarket, 0, {}},
+    // found, then cleared
+    {kOnlyAnomalies, 0, {{"TOA", "EX", kSideA, 12}}},
+    {kUnclassified, 0, {}},
+    // a code not in the reasons
+    {kOnlyAnomalies, 0, {{"PH", "NE", kSideB, 31}}},
+};
+
+// The planted cases of the animal at slaughter position pos; none past the table.
+const PlantedAnimal* plantedAt(int pos)
 {
-    switch (position) {
-    case 2:
-        out.push_back({"TOA", "NR", kSideA, 1});
-        break; // order 6: disqualifies
-    case 3:
-        out.push_back({"DIF", "NE", kSideB, 4});
-        break; // order 5
-    case 4: // order 7: does not disqualify; side B: two reasons at the pH point
-        out.push_back({"CAM", "NR", kSideA, 2});
-        out.push_back({"PH", "NE", kSideB, 9});
-        out.push_back({"PH", "NE", kSideB, 16});
-        break;
-    case 5:
-        out.push_back({"DEP", "NE", kSideB, 9});
-        break; // order 10
-    case 6:
-        out.push_back({"LAV", "NR", kSideA, 3});
-        break; // not in the view: order 0
-    case 7:
-        out.push_back({"TOA", "NE", kSideB, 45});
-        break; // code not in the reasons
-    case 8:    // one code twice on one half
-        out.push_back({"PH", "NE", kSideA, 8});
-        out.push_back({"PH", "NE", kSideA, 8});
-        break;
-    case 11:
-        out.push_back({"TOA", "EX", kSideA, 12});
-        break; // found, then cleared
-    case 13:
-        out.push_back({"PH", "NE", kSideB, 31});
-        break; // code not in the reasons
-    default:
-        break;
-    }
+    return pos < int(std::size(kPlantedAnimals)) ? &kPlantedAnimals[pos] : nullptr;
+}
+
+bool plants(const PlantedAnimal* planted, PlantedCase what)
+{
+    return planted && (planted->cases & what);
 }
 
 // Carcass pH: mostly just above 5.5, a long tail towards dark, firm, dry meat, a few
@@ -235,7 +252,7 @@ struct Hanging {
 // What was found on one animal's carcass.
 struct Carcass {
     qint64 id = 0;
-    bool planted = false; // one of the first animals, which carry the planted cases
+    const PlantedAnimal* planted = nullptr; // one of the first animals, with its planted cases
     QString slaughterTime;
     OptId dia;
     QString brinco;
@@ -285,7 +302,7 @@ public:
         for (const Lot& lot : lots_) {
             for (int inLot = 0; inLot < lot.size; ++inLot, ++pos) {
                 const Carcass carcass = examine(lot, pos);
-                const Verdict verdict = judge(lot, pos, carcass);
+                const Verdict verdict = judge(lot, carcass);
                 writeAnimal(lot, pos, carcass, verdict);
             }
         }
@@ -302,7 +319,11 @@ private:
     void writeOpenings();
     const Opening& openingFor(int chamber);
     Carcass examine(const Lot& lot, int pos);
-    Verdict judge(const Lot& lot, int pos, const Carcass& c);
+    void identify(const Lot& lot, Carcass& c);
+    void typify(const Lot& lot, Carcass& c);
+    void hang(int pos, Carcass& c);
+    void findAnomalies(const Lot& lot, Carcass& c);
+    Verdict judge(const Lot& lot, const Carcass& c);
     void writeAnimal(const Lot& lot, int pos, const Carcass& c, const Verdict& v);
 
     DemoWriter& w_;
@@ -498,18 +519,23 @@ const Opening& DemoWriter::LineDay::openingFor(int chamber)
 // the anomalies found on it. Writes the identification and typification rows.
 Carcass DemoWriter::LineDay::examine(const Lot& lot, int pos)
 {
-    const Hanging& h = hanging_;
-    const QVector<ChamberInfo>& chambers = w_.chambers_;
     Carcass c;
     c.id = w_.nextAnimal_++;
     // The first animals carry the planted cases; random exceptions spare them.
-    const bool planted = pos < kPlantedAnimals;
-    c.planted = planted;
+    c.planted = plantedAt(pos);
     const int slaughterMinute = 360 + int(qint64(pos) * 600 / std::max(1, animals_));
     c.slaughterTime = dbText(day_, slaughterMinute);
+    identify(lot, c);
+    typify(lot, c);
+    hang(pos, c);
+    findAnomalies(lot, c);
+    return c;
+}
 
-    // Identification: most animals are traced (DIA, SISBOV number).
-    if (pos != 1 && (planted || !rng_.chance(0.08))) {
+// Identification: most animals are traced (DIA, SISBOV number).
+void DemoWriter::LineDay::identify(const Lot& lot, Carcass& c)
+{
+    if (!plants(c.planted, kUntraced) && (c.planted || !rng_.chance(0.08))) {
         c.dia = w_.nextDia_++;
         // Drawn one by one: the order of a call's arguments is the compiler's choice.
         const int blocked = rng_.chance(0.03) ? 1 : 0;
@@ -520,28 +546,36 @@ Carcass DemoWriter::LineDay::examine(const Lot& lot, int pos)
         put(st_.dia, *c.dia, sisbov, issued, blocked);
     }
     c.brinco = QString::number(100000 + rng_.below(900000));
+}
 
-    // Typification of both halves; some carcasses go to rendering.
-    const bool typified = !lot.noTypification && (planted || !rng_.chance(0.02));
-    const bool condemned = !planted && rng_.chance(0.005);
-    c.graxaria[kSideA] = condemned || pos == 0;
+// Typification of both halves; some carcasses go to rendering.
+void DemoWriter::LineDay::typify(const Lot& lot, Carcass& c)
+{
+    const bool typified = !lot.noTypification && (c.planted || !rng_.chance(0.02));
+    const bool condemned = !c.planted && rng_.chance(0.005);
+    c.graxaria[kSideA] = condemned || plants(c.planted, kSideARendered);
     c.graxaria[kSideB] = condemned;
-    if (typified) {
-        const char* sexo = rng_.chance(0.75) ? "M" : "F";
-        c.denticao = 2 * rng_.below(5);
-        const int acabamento = rng_.between(1, 5);
-        const double peso = 110.0 + rng_.below(5000) / 100.0;
-        for (int side : {kSideA, kSideB}) {
-            c.typification[side] = w_.nextTypification_++;
-            put(st_.tipificacao, *c.typification[side], sexo, c.denticao, acabamento,
-                std::round((peso + rng_.unit() * 4.0 - 2.0) * 100.0) / 100.0,
-                c.graxaria[side] ? 1 : 0, c.graxaria[side] ? "GRAX" : nullptr);
-        }
-    } else {
+    if (!typified) {
         c.graxaria[kSideA] = c.graxaria[kSideB] = false;
+        return;
     }
+    const char* sexo = rng_.chance(0.75) ? "M" : "F";
+    c.denticao = 2 * rng_.below(5);
+    const int acabamento = rng_.between(1, 5);
+    const double peso = 110.0 + rng_.below(5000) / 100.0;
+    for (int side : {kSideA, kSideB}) {
+        c.typification[side] = w_.nextTypification_++;
+        put(st_.tipificacao, *c.typification[side], sexo, c.denticao, acabamento,
+            std::round((peso + rng_.unit() * 4.0 - 2.0) * 100.0) / 100.0, c.graxaria[side] ? 1 : 0,
+            c.graxaria[side] ? "GRAX" : nullptr);
+    }
+}
 
-    // Where the halves hang, and their pH readings.
+// Where the halves of the animal at slaughter position pos hang, and their pH readings.
+void DemoWriter::LineDay::hang(int pos, Carcass& c)
+{
+    const Hanging& h = hanging_;
+    const QVector<ChamberInfo>& chambers = w_.chambers_;
     const int chamber[2] = {h.chamberA[pos],
                             h.chamberB[pos] >= 0 ? h.chamberB[pos] : h.chamberA[pos]};
     c.address[kSideA] = chambers[h.chamberA[pos]].addresses[h.railA[pos]];
@@ -550,16 +584,21 @@ Carcass DemoWriter::LineDay::examine(const Lot& lot, int pos)
     c.opening[kSideA] = &openingFor(chamber[kSideA]);
     c.opening[kSideB] =
         chamber[kSideB] == chamber[kSideA] ? c.opening[kSideA] : &openingFor(chamber[kSideB]);
-    const bool noReadings = !planted && rng_.chance(0.01);
+    const bool noReadings = !c.planted && rng_.chance(0.01);
     c.hasReading[kSideA] = !noReadings;
-    c.hasReading[kSideB] = !noReadings && pos != 9;
-    c.ph[kSideA] = pos == 8 ? 6.35 : pos == 5 ? 5.45 : randomPh(rng_);
+    c.hasReading[kSideB] = !noReadings && !plants(c.planted, kSideBUnread);
+    c.ph[kSideA] = c.planted && c.planted->phA > 0 ? c.planted->phA : randomPh(rng_);
     c.ph[kSideB] = std::clamp(
         std::round((c.ph[kSideA] + (rng_.unit() - 0.5) * 0.16) * 100.0) / 100.0, 5.40, 6.40);
+}
 
-    // Anomalies: planted ones, random ones, and a pH anomaly for a half out of the lot
-    // destination's range.
-    plantedAnomalies(pos, c.anomalies);
+// Anomalies: planted ones, random ones, and a pH anomaly for a half out of the lot
+// destination's range; then which halves they disqualify.
+void DemoWriter::LineDay::findAnomalies(const Lot& lot, Carcass& c)
+{
+    if (c.planted) {
+        c.anomalies << QVector<Anomaly>(c.planted->anomalies);
+    }
     if (rng_.chance(0.10)) {
         const int count = rng_.chance(0.2) ? 2 : 1;
         for (int k = 0; k < count; ++k) {
@@ -590,12 +629,11 @@ Carcass DemoWriter::LineDay::examine(const Lot& lot, int pos)
             }
         }
     }
-    return c;
 }
 
 // The destinations each half conforms to, the destination after the pH check and the final
 // one, and the animal's classification.
-Verdict DemoWriter::LineDay::judge(const Lot& lot, int pos, const Carcass& c)
+Verdict DemoWriter::LineDay::judge(const Lot& lot, const Carcass& c)
 {
     Verdict v;
     // Europe takes traced animals only, the Hilton quota young ones (four teeth at most).
@@ -638,7 +676,7 @@ Verdict DemoWriter::LineDay::judge(const Lot& lot, int pos, const Carcass& c)
     v.procedenciaFinal = anyGraxaria || anyDisqualified
                              ? OptId(kDestinationMI)
                              : OptId(v.procedenciaPh.value_or(lot.destination));
-    if (pos == 10) {
+    if (plants(c.planted, kChileThenHomeMarket)) {
         v.procedenciaPh = kDestinationCH;
         v.procedenciaFinal = kDestinationMI;
     }
@@ -655,8 +693,8 @@ Verdict DemoWriter::LineDay::judge(const Lot& lot, int pos, const Carcass& c)
     }
 
     // Classification of the animal.
-    const bool unclassified =
-        lot.nullClassification || pos == 12 || (!c.planted && rng_.chance(0.02));
+    const bool unclassified = lot.nullClassification || plants(c.planted, kUnclassified) ||
+                              (!c.planted && rng_.chance(0.02));
     if (unclassified) {
     } else if (!c.dia) {
         v.resultado = "NR";
@@ -717,4 +755,4 @@ void DemoWriter::LineDay::writeAnimal(const Lot& lot, int pos, const Carcass& c,
     }
 }
 
-} // namespace erpdb::detail
+} // namespace demodata::detail

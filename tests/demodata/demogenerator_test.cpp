@@ -1,7 +1,7 @@
 // The demo-data generator: same input, same content; every special case the reports need is
 // in the data; bad input fails clearly and leaves nothing behind.
-#include "erpdb/demogenerator.h"
-#include "erpdb/demotool.h"
+#include "demodata/demogenerator.h"
+#include "demotool.h"
 #include "erpdb/embeddeddb.h"
 #include "support/testsupport.h"
 
@@ -25,9 +25,9 @@ namespace
 const QDate kDemoDate(2026, 12, 15);
 const char kDemoDay[] = "2026-12-15 00:00:00";
 
-erpdb::DemoOptions options(std::uint64_t seed = 7, int animals = 400, int days = 1)
+demodata::DemoOptions options(std::uint64_t seed = 7, int animals = 400, int days = 1)
 {
-    erpdb::DemoOptions o;
+    demodata::DemoOptions o;
     o.seed = seed;
     o.date = kDemoDate;
     o.animals = animals;
@@ -170,10 +170,10 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-QString generate(const QTemporaryDir& tmp, const QString& name, const erpdb::DemoOptions& o)
+QString generate(const QTemporaryDir& tmp, const QString& name, const demodata::DemoOptions& o)
 {
     const QString out = tmp.filePath(name);
-    erpdb::generateDemoDatabase(out, o);
+    demodata::generateDemoDatabase(out, o);
     return out;
 }
 
@@ -182,7 +182,7 @@ int runTool(const QStringList& args, QString* out = nullptr, QString* err = null
 {
     QString o, e;
     QTextStream os(&o), es(&e);
-    const int code = erpdb::demoDbMain(args, os, es);
+    const int code = demotool::demoDbMain(args, os, es);
     if (out) {
         *out = o;
     }
@@ -219,7 +219,7 @@ QString DemoGeneratorContent::folder_;
 TEST(DemoGeneratorDeterminism, sameSeedSizesAndDateGiveTheSameContent)
 {
     QTemporaryDir tmp;
-    for (const erpdb::DemoOptions& o : {options(7, 400, 1), options(99, 90, 3)}) {
+    for (const demodata::DemoOptions& o : {options(7, 400, 1), options(99, 90, 3)}) {
         const QString first = generate(tmp, QStringLiteral("a%1").arg(o.seed), o);
         const QString second = generate(tmp, QStringLiteral("b%1").arg(o.seed), o);
         const QString dump = Database(first).canonicalDump();
@@ -745,7 +745,7 @@ TEST(DemoGeneratorCommandLine, rolePasswordComesFromTheFlagThenTheEnvironmentThe
     EXPECT_TRUE(roleHashMatches(tmp.filePath("env"), "FROM_ENV"));
     qunsetenv("RASTRO_ROLE_PASSWORD");
     ASSERT_EQ(runTool(QStringList{"--out", tmp.filePath("demo")} + common), 0);
-    EXPECT_TRUE(roleHashMatches(tmp.filePath("demo"), erpdb::defaultRolePassword()));
+    EXPECT_TRUE(roleHashMatches(tmp.filePath("demo"), demodata::defaultRolePassword()));
     if (!saved.isNull()) {
         qputenv("RASTRO_ROLE_PASSWORD", saved);
     }

@@ -2,13 +2,13 @@
 // multi-selection, the active-state filter and the parameters' life cycle.
 #include "lookupdemo.h"
 
-#include "forms/messages.h"
 #include "lookup/datasetgridmodel.h"
-#include "lookup/pesquisaglobal7report.h"
+#include "lookup/reportsearch.h"
 #include "session/dataset.h"
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
 #include "session/sqlstatement.h"
+#include "support/messagerecorder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,9 +22,9 @@
 
 #include <gtest/gtest.h>
 
-using forms::MessageRecorder;
 using lookup::TF_PesquisaGlobal7Report;
 using lookuptest::whenShown;
+using testsupport::MessageRecorder;
 
 namespace
 {

@@ -1,4 +1,5 @@
-// The parameter form of report R10, "R10 - Registro de pH em Meias Carcaças".
+// TF_RMapaRegistroPHV6: the parameter form of report R10, "R10 - Registro de pH em Meias
+// Carcaças".
 #pragma once
 
 #include "forms/printform.h"
@@ -22,8 +23,7 @@ class DbConnection;
 namespace r10
 {
 
-class TF_RMapaRegistroPHV6 : public forms::TCF_Print_Form7,
-                             public lookup::ReportParameterControls
+class TF_RMapaRegistroPHV6 : public forms::TCF_Print_Form7, public lookup::ReportParameterControls
 {
     Q_OBJECT
 public:

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace erpdb::detail
+namespace demodata::detail
 {
 
 class SplitMix64
@@ -205,4 +205,4 @@ inline constexpr ControlPoint kControlPoints[] = {
     {"LAV", "Lavagem de carcaças", 6, 0},
 };
 
-} // namespace erpdb::detail
+} // namespace demodata::detail

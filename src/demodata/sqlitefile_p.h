@@ -3,7 +3,7 @@
 // DemoError with SQLite's message and the file's path.
 #pragma once
 
-#include "erpdb/demogenerator.h"
+#include "demodata/demogenerator.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,7 +13,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace erpdb::detail
+namespace demodata::detail
 {
 
 class SqliteFile
@@ -83,4 +83,4 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-} // namespace erpdb::detail
+} // namespace demodata::detail

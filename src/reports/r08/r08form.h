@@ -1,4 +1,5 @@
-// The parameter form of report R08, "R08 - Mapeamento de Câmaras de Resfriamento".
+// TF_RMapeamentoCamaraResfriamentoV6: the parameter form of report R08, "R08 - Mapeamento de
+// Câmaras de Resfriamento".
 #pragma once
 
 #include "forms/printform.h"

@@ -1,12 +1,12 @@
 // Master data of the demo plant: companies, lines, chambers, destinations, people, logins.
-#include "erpdb/demowriter_p.h"
+#include "demodata/demowriter_p.h"
 #include "erpdb/erpschema.h"
 
 #include <QCryptographicHash>
 
 #include <sqlite3.h>
 
-namespace erpdb::detail
+namespace demodata::detail
 {
 
 namespace
@@ -230,8 +230,8 @@ void DemoWriter::createTables(bool indexes)
         {"VORLA_PEC", pec_.get()}, {"VORLA_MAT", mat_.get()}, {"VORLA_PCP", pcp_.get()},
         {"VORLA_FIS", fis_.get()}, {"VORLA_VEN", ven_.get()}, {"SYS", sys_.get()}};
     for (const auto& [schema, file] : files) {
-        for (const QString& statement : schemaDdl(QString::fromLatin1(schema))) {
-            if (isIndexStatement(statement) == indexes) {
+        for (const QString& statement : erpdb::schemaDdl(QString::fromLatin1(schema))) {
+            if (erpdb::isIndexStatement(statement) == indexes) {
                 file->exec(statement);
             }
         }
@@ -456,4 +456,4 @@ void DemoWriter::writeDay(const QDate& day, bool demoDay)
     }
 }
 
-} // namespace erpdb::detail
+} // namespace demodata::detail

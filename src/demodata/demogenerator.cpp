@@ -1,12 +1,12 @@
-#include "erpdb/demogenerator.h"
-#include "erpdb/demowriter_p.h"
+#include "demodata/demogenerator.h"
+#include "demodata/demowriter_p.h"
 #include "platform/filesystem.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-namespace erpdb
+namespace demodata
 {
 
 QString demoUserName()
@@ -210,4 +210,4 @@ DemoResult generateDemoDatabase(const QString& outDir, const DemoOptions& option
     return result;
 }
 
-} // namespace erpdb
+} // namespace demodata

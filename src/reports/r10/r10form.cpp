@@ -1,4 +1,6 @@
-#include "reports/r10/rmaparegistrophv6.h"
+// TF_RMapaRegistroPHV6, the parameter form of report R10: its controls, the filters it writes
+// and the run it starts.
+#include "reports/r10/r10form.h"
 
 #include "reports/r10/r10keys.h"
 #include "reports/r10/r10sql.h"

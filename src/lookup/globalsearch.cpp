@@ -1,4 +1,5 @@
-#include "lookup/pesquisaglobal7.h"
+// TF_PesquisaGlobal7, the single-value lookup: its grid, search condition and ordering.
+#include "lookup/globalsearch.h"
 
 #include "forms/messages.h"
 #include "forms/waitcursor.h"

@@ -1,4 +1,6 @@
-#include "reports/r08/rmapeamentocamararesfriamentov6.h"
+// TF_RMapeamentoCamaraResfriamentoV6, the parameter form of report R08: its controls, the
+// filters it writes and the run it starts.
+#include "reports/r08/r08form.h"
 
 #include "reports/r08/r08export.h"
 #include "reports/r08/r08sql.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <stdexcept>
 
-namespace erpdb
+namespace demodata
 {
 
 // A failure of the generator or of the summary, with a message for the user.
@@ -63,4 +63,4 @@ using StagingObserver = std::function<void(const QString& stagingFolder)>;
 DemoResult generateDemoDatabase(const QString& outDir, const DemoOptions& options,
                                 const StagingObserver& staging = {});
 
-} // namespace erpdb
+} // namespace demodata

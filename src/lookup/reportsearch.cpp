@@ -1,4 +1,6 @@
-#include "lookup/pesquisaglobal7report.h"
+// TF_PesquisaGlobal7Report, the report forms' multi-selection lookup: its grid with check
+// marks, the active/inactive filter and the chosen values.
+#include "lookup/reportsearch.h"
 
 #include "forms/messages.h"
 #include "forms/waitcursor.h"

@@ -1,5 +1,5 @@
 // Generator throughput: 100,000 animals of one day into a temporary folder.
-#include "erpdb/demogenerator.h"
+#include "demodata/demogenerator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,14 +16,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench-generator: no temporary folder\n");
         return 1;
     }
-    erpdb::DemoOptions options;
+    demodata::DemoOptions options;
     options.date = QDate(2026, 12, 15);
     options.animals = animals;
-    options.rolePassword = erpdb::defaultRolePassword();
+    options.rolePassword = demodata::defaultRolePassword();
     try {
         QElapsedTimer timer;
         timer.start();
-        const erpdb::DemoResult result = erpdb::generateDemoDatabase(tmp.filePath("erp"), options);
+        const demodata::DemoResult result =
+            demodata::generateDemoDatabase(tmp.filePath("erp"), options);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         std::printf("generator: %d animals, %lld rows in %.2f s: %.0f rows per second\n", animals,
                     static_cast<long long>(result.rows), seconds, double(result.rows) / seconds);
