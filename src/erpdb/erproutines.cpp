@@ -8,8 +8,8 @@
 #include <QVariant>
 
 #include <cmath>
-#include <utility>
 #include <sqlite3.h>
+#include <utility>
 
 namespace erpdb
 {

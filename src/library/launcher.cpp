@@ -47,9 +47,8 @@ const QString Launcher::kClockWarning =
 
 Launcher::Launcher()
     : localClock([] { return QDateTime::currentDateTime(); }),
-      serverClock([] { return session::DataHoraServidor(); }), warn([](const QString& text) {
-          forms::MessageService::instance().warning(nullptr, text);
-      })
+      serverClock([] { return session::DataHoraServidor(); }),
+      warn([](const QString& text) { forms::MessageService::instance().warning(nullptr, text); })
 {
 }
 

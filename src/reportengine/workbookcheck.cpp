@@ -68,13 +68,15 @@ bool workbookComplete(const QString& path, QString* error)
     // The end of the central directory: its signature within the last 64 KiB (a comment's room).
     const qsizetype end = zip.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
     if (end < 0 || end + 22 > zip.size()) {
-        return fail(error, QStringLiteral("a pasta de trabalho está cortada (sem o diretório zip)"));
+        return fail(error,
+                    QStringLiteral("a pasta de trabalho está cortada (sem o diretório zip)"));
     }
     const quint32 entries = le(zip, end + 10, 2);
     qsizetype at = le(zip, end + 16, 4);
     for (quint32 i = 0; i < entries; ++i) {
         if (at + 46 > zip.size() || le(zip, at, 4) != 0x02014b50) {
-            return fail(error, QStringLiteral("o diretório zip da pasta de trabalho está danificado"));
+            return fail(error,
+                        QStringLiteral("o diretório zip da pasta de trabalho está danificado"));
         }
         const quint32 method = le(zip, at + 10, 2), crc = le(zip, at + 16, 4);
         const quint32 packed = le(zip, at + 20, 4), size = le(zip, at + 24, 4);
@@ -83,9 +85,8 @@ bool workbookComplete(const QString& path, QString* error)
         const QByteArray name = zip.mid(at + 46, nameLength);
         at += 46 + nameLength + le(zip, at + 30, 2) + le(zip, at + 32, 2);
         if (local + 30 > zip.size() || le(zip, local, 4) != 0x04034b50) {
-            return fail(
-                error,
-                QStringLiteral("falta a parte %1 da pasta de trabalho").arg(QString::fromUtf8(name)));
+            return fail(error, QStringLiteral("falta a parte %1 da pasta de trabalho")
+                                   .arg(QString::fromUtf8(name)));
         }
         const qsizetype data = local + 30 + le(zip, local + 26, 2) + le(zip, local + 28, 2);
         QByteArray part;

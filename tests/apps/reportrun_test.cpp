@@ -87,8 +87,8 @@ protected:
     QStringList argsFor(const QString& report, const QString& pdf,
                         const QStringList& extra = {}) const
     {
-        return QStringList{"--settings", settingsFile(), "--report", report, "--line",
-                           *line,        "--date",       kDate,      "--pdf",  pdf} +
+        return QStringList{"--settings", settingsFile(), "--report", report,  "--line",
+                           *line,        "--date",       kDate,      "--pdf", pdf} +
                extra;
     }
 
@@ -169,9 +169,8 @@ TEST_F(ReportRunTest, AnOutputThatCannotBeWrittenEndsWithExitFive)
     QTemporaryDir gone;
     const QString pdf = gone.filePath("r08.pdf");
     // The folder vanishes after the checks, while the report runs.
-    const int code = run(args(pdf), [&gone](r08::TF_RMapeamentoCamaraResfriamentoV6&) {
-        gone.remove();
-    });
+    const int code =
+        run(args(pdf), [&gone](r08::TF_RMapeamentoCamaraResfriamentoV6&) { gone.remove(); });
     EXPECT_EQ(code, reportrun::OutputFailed) << err.toStdString();
     EXPECT_TRUE(err.contains(pdf)) << err.toStdString();
 }
@@ -399,14 +398,22 @@ TEST_F(ReportRunTest, EachWayOfEndingHasItsExitCode)
         const char* stderrHas;
     };
     const QList<Case> cases = {
-        {"no data for the lists", {"--destinos", "XX"}, reportrun::NoData,
+        {"no data for the lists",
+         {"--destinos", "XX"},
+         reportrun::NoData,
          "Nenhum Mapeamento Encontrado Nesta Data! "},
-        {"a lot line that is no number", {"--lotes", "1,x"}, reportrun::BadInput,
+        {"a lot line that is no number",
+         {"--lotes", "1,x"},
+         reportrun::BadInput,
          "'x' is not a valid integer value"},
-        {"a chamber line that is no number", {"--camaras", "1a"}, reportrun::BadInput,
+        {"a chamber line that is no number",
+         {"--camaras", "1a"},
+         reportrun::BadInput,
          "'1a' is not a valid integer value"},
         {"an unknown option", {"--bogus", "1"}, reportrun::BadInput, "bogus"},
-        {"an option given twice", {"--lotes", "1", "--lotes", "2"}, reportrun::BadInput,
+        {"an option given twice",
+         {"--lotes", "1", "--lotes", "2"},
+         reportrun::BadInput,
          "more than once"},
         {"an option without its value", {"--lotes"}, reportrun::BadInput, "lotes"},
         {"a stray argument", {"extra"}, reportrun::BadInput, "extra"},
@@ -436,32 +443,59 @@ TEST_F(ReportRunTest, R10EndsEachWayWithItsExitCodeAndRefusesR08sOptions)
         const char* stderrHas;
     };
     const QList<Case> cases = {
-        {"R08's columns option for R10", "R10", {"--conforme-para", "on"}, reportrun::BadInput,
+        {"R08's columns option for R10",
+         "R10",
+         {"--conforme-para", "on"},
+         reportrun::BadInput,
          "--conforme-para is an option of R08, not of R10"},
-        {"R08's signatures option for R10", "R10", {"--assinaturas", "off"},
-         reportrun::BadInput, "--assinaturas is an option of R08, not of R10"},
-        {"R10's situation for R08", "R08", {"--situacao", "1"}, reportrun::BadInput,
+        {"R08's signatures option for R10",
+         "R10",
+         {"--assinaturas", "off"},
+         reportrun::BadInput,
+         "--assinaturas is an option of R08, not of R10"},
+        {"R10's situation for R08",
+         "R08",
+         {"--situacao", "1"},
+         reportrun::BadInput,
          "--situacao is an option of R10, not of R08"},
-        {"a situation past the last", "R10", {"--situacao", "3"}, reportrun::BadInput,
+        {"a situation past the last",
+         "R10",
+         {"--situacao", "3"},
+         reportrun::BadInput,
          "--situacao takes 0, 1 or 2, not '3'"},
-        {"a situation by its caption", "R10", {"--situacao", "Todas"}, reportrun::BadInput,
+        {"a situation by its caption",
+         "R10",
+         {"--situacao", "Todas"},
+         reportrun::BadInput,
          "not 'Todas'"},
-        {"a situation with a blank", "R10", {"--situacao", " 1"}, reportrun::BadInput,
-         "not ' 1'"},
+        {"a situation with a blank", "R10", {"--situacao", " 1"}, reportrun::BadInput, "not ' 1'"},
         {"an empty situation", "R10", {"--situacao", ""}, reportrun::BadInput, "not ''"},
-        {"a situation given twice", "R10", {"--situacao", "1", "--situacao", "2"},
-         reportrun::BadInput, "more than once"},
-        {"a lot line that is no number", "R10", {"--lotes", "1,x"}, reportrun::BadInput,
+        {"a situation given twice",
+         "R10",
+         {"--situacao", "1", "--situacao", "2"},
+         reportrun::BadInput,
+         "more than once"},
+        {"a lot line that is no number",
+         "R10",
+         {"--lotes", "1,x"},
+         reportrun::BadInput,
          "'x' is not a valid integer value"},
-        {"a chamber line that is no number", "R10", {"--camaras", "3,,1a"},
-         reportrun::BadInput, "'1a' is not a valid integer value"},
-        {"no data for the lists", "R10", {"--destinos", "XX"}, reportrun::NoData,
+        {"a chamber line that is no number",
+         "R10",
+         {"--camaras", "3,,1a"},
+         reportrun::BadInput,
+         "'1a' is not a valid integer value"},
+        {"no data for the lists",
+         "R10",
+         {"--destinos", "XX"},
+         reportrun::NoData,
          "Nenhum Registro de pH Encontrado Nesta Data!"},
-        {"a chamber without halves, situation 0", "R10",
-         {"--camaras", "999", "--situacao", "0"}, reportrun::NoData,
+        {"a chamber without halves, situation 0",
+         "R10",
+         {"--camaras", "999", "--situacao", "0"},
+         reportrun::NoData,
          "Nenhum Registro de pH Encontrado Nesta Data!"},
-        {"a report the tool does not run", "R09", {}, reportrun::BadInput,
-         "unknown report 'R09'"},
+        {"a report the tool does not run", "R09", {}, reportrun::BadInput, "unknown report 'R09'"},
     };
     for (const Case& c : cases) {
         const QString pdf = out.filePath("r10.pdf");
@@ -552,7 +586,8 @@ QByteArray sha256(const QString& path)
 // What a path is now: its type and inode, and for a regular file its content's hash.
 QString fingerprint(const QString& path)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
         return QStringLiteral("missing");
     }
@@ -609,7 +644,8 @@ TEST_F(ReportRunTest, AnOutputThatWouldDestroySomethingIsRefusedAndLeftUntouched
         const QString databaseBefore = fingerprint(db);
         EXPECT_EQ(run(args(c.pdf)), reportrun::BadInput) << c.name;
         EXPECT_TRUE(err.contains(c.says)) << c.name << ": " << err.toStdString();
-        EXPECT_EQ(fingerprint(c.pdf).toStdString(), before.toStdString()) << c.name << " was changed";
+        EXPECT_EQ(fingerprint(c.pdf).toStdString(), before.toStdString())
+            << c.name << " was changed";
         EXPECT_EQ(fingerprint(db).toStdString(), databaseBefore.toStdString()) << c.name;
     }
     QDir::setCurrent(cwd);

@@ -154,7 +154,8 @@ std::set<sqlite3_stmt*> preparedStatements(const QSqlDatabase& db)
 {
     sqlite3* handle = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
     std::set<sqlite3_stmt*> statements;
-    for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s; s = sqlite3_next_stmt(handle, s)) {
+    for (sqlite3_stmt* s = sqlite3_next_stmt(handle, nullptr); s;
+         s = sqlite3_next_stmt(handle, s)) {
         statements.insert(s);
     }
     return statements;

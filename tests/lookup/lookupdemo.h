@@ -2,8 +2,8 @@
 #pragma once
 
 #include "session/globallibrary.h"
-#include "support/qtprint.h"
 #include "session/sessionscope.h"
+#include "support/qtprint.h"
 
 #include <QApplication>
 #include <QTest>

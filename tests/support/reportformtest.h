@@ -34,10 +34,7 @@ protected:
         showForm();
         form->cxDateEditDataAbate->setDate(QDate(2026, 12, 15));
     }
-    void TearDown() override
-    {
-        form.reset();
-    }
+    void TearDown() override { form.reset(); }
     void showForm()
     {
         form->show();

@@ -3,7 +3,6 @@
 #include "lookup/reportlists.h"
 #include "reports/r08/r08keys.h"
 #include "session/linhaproducao.h"
-#include "reports/r08/r08keys.h"
 
 #include <QStringList>
 
@@ -352,8 +351,8 @@ const QString kSqlPesquisaDestino = lookup::sqlPesquisaDestino(key(Chave::Destin
 const QString kSqlPesquisaLote = lookup::sqlPesquisaLote(key(Chave::Lotes));
 const QString kSqlPesquisaCamara = lookup::sqlPesquisaCamara(key(Chave::Camaras));
 
-const lookup::ReportListSearches::Setup kPesquisas{
-    key(Chave::Destinos), kSqlPesquisaDestino, key(Chave::Lotes),
-    kSqlPesquisaLote,     key(Chave::Camaras), kSqlPesquisaCamara};
+const lookup::ReportListSearches::Setup kPesquisas{key(Chave::Destinos), kSqlPesquisaDestino,
+                                                   key(Chave::Lotes),    kSqlPesquisaLote,
+                                                   key(Chave::Camaras),  kSqlPesquisaCamara};
 
 } // namespace r08

@@ -1,7 +1,7 @@
 #include "reports/r10/r10sql.h"
 
-#include "reports/r10/r10keys.h"
 #include "lookup/reportlists.h"
+#include "reports/r10/r10keys.h"
 #include "session/linhaproducao.h"
 
 namespace r10
@@ -307,8 +307,8 @@ const QString kSqlPesquisaDestino = lookup::sqlPesquisaDestino(number(Key::Desti
 const QString kSqlPesquisaLote = lookup::sqlPesquisaLote(number(Key::Lots));
 const QString kSqlPesquisaCamara = lookup::sqlPesquisaCamara(number(Key::ChambersInSearch));
 
-const lookup::ReportListSearches::Setup kPesquisas{number(Key::Destinations), kSqlPesquisaDestino,
-                                                  number(Key::Lots), kSqlPesquisaLote,
-                                                  number(Key::ChambersInSearch), kSqlPesquisaCamara};
+const lookup::ReportListSearches::Setup kPesquisas{
+    number(Key::Destinations), kSqlPesquisaDestino,           number(Key::Lots),
+    kSqlPesquisaLote,          number(Key::ChambersInSearch), kSqlPesquisaCamara};
 
 } // namespace r10

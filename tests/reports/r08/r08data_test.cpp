@@ -33,15 +33,13 @@ class R08DataTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        library.Connect(session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
+        library.Connect(
+            session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
         data = std::make_unique<R08Data>(library.DBXConnection());
         filtros.idLinhaProducao = testdemo::plantDay().result.demoLineId;
         filtros.dataAbate = testdemo::plantDay().result.demoDate;
     }
-    void TearDown() override
-    {
-        data.reset();
-    }
+    void TearDown() override { data.reset(); }
     // Rows of a one-off query, as "a|b" lines.
     QStringList lines(const QString& sql)
     {
@@ -233,8 +231,7 @@ protected:
                         "INSERT INTO VORLA_PEC.PONTO_CONTROLE (PONTO_CONTROLE, DESCRICAO, ORDEM, "
                         "ATIVO) VALUES ('P6', 'Toalete', 6, 1), ('P7', 'Resfriamento', 7, 1)"} +
             rows);
-        library.Connect(session::SettingsText::parse(
-            fixture.settings()));
+        library.Connect(session::SettingsText::parse(fixture.settings()));
         data = std::make_unique<R08Data>(library.DBXConnection());
         filtros.dataAbate = QDate(2026, 12, 16);
     }

@@ -311,8 +311,9 @@ TEST_F(R08Export, ThePreviewSaysSoWhenAFullDiskCutsAFileShortAndLeavesNone)
                                    ::signal(SIGXFSZ, oldHandler);
                                }));
     for (const char* name : {"book.xlsx", "rows.csv", "report.pdf"}) {
-        EXPECT_TRUE(err.contains("Não foi possível gravar " + full.filePath(name))) << name << "\n"
-                                                                         << err.toStdString();
+        EXPECT_TRUE(err.contains("Não foi possível gravar " + full.filePath(name)))
+            << name << "\n"
+            << err.toStdString();
     }
     EXPECT_EQ(QDir(full.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());

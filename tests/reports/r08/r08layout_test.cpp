@@ -128,8 +128,7 @@ protected:
                         .arg(k);
         }
         fixture->load(rows);
-        const QByteArray settings =
-            fixture->settings();
+        const QByteArray settings = fixture->settings();
         pdf = render(dir->path(), settings, 10, QDate(2026, 12, 15), &code);
         words = enginetest::pdfWords(pdf);
         int chamberPage = -1; // where the heading of chamber 10 ("Câmara Dez") prints
