@@ -112,12 +112,12 @@ void R08Data::openResumo(const R08Filtros& f)
 void R08Data::CarregaLegendas()
 {
     session::DbConnection& c = *connection_;
-    session::LimpaClausulaIn(c, key(Chave::LegendaDestinos));
-    session::LimpaClausulaIn(c, key(Chave::LegendaAnomalias));
-    session::LimpaClausulaIn(c, key(Chave::LegendaConformePara));
+    session::LimpaClausulaIn(c, number(Key::LegendDestinations));
+    session::LimpaClausulaIn(c, number(Key::LegendReasons));
+    session::LimpaClausulaIn(c, number(Key::LegendStatuses));
     for (cds_Resumo.first(); !cds_Resumo.eof(); cds_Resumo.next()) {
         session::InsereClausulaIn(
-            c, key(Chave::LegendaDestinos),
+            c, number(Key::LegendDestinations),
             cds_Resumo.field(QStringLiteral("CLASSIFICACAO_RASTREABILIDADE")).toString());
         // The anomaly and status texts were cut to 40 and 100 characters by the query; their
         // items go to the legends as they stand, and an item that is no code finds no row.
@@ -130,14 +130,14 @@ void R08Data::CarregaLegendas()
                 } catch (const session::ConversionError&) {
                     continue; // an item that is not a code is left out of the legend
                 }
-                session::InsereClausulaIn(c, key(Chave::LegendaAnomalias), code);
+                session::InsereClausulaIn(c, number(Key::LegendReasons), code);
             }
         }
         const QVariant status = cds_Resumo.field(QStringLiteral("status"));
         if (!status.isNull()) {
             // Every item is a code as text; a database error storing it stops the report.
             for (const QString& item : session::splitDelimitedText(status.toString())) {
-                session::InsereClausulaIn(c, key(Chave::LegendaConformePara), item);
+                session::InsereClausulaIn(c, number(Key::LegendStatuses), item);
             }
         }
     }

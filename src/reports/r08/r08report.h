@@ -18,11 +18,8 @@ namespace r08
 {
 
 // What the band handlers read from the parameter form.
-struct R08FormState {
-    bool ImprimiDataEmissao = false;
+struct R08FormState : kit::FormState {
     R08Filtros filtros;
-    QString listaProcedenciaFiltro;
-    QString listaLoteFiltro;
 };
 
 class R08Report

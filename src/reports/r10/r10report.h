@@ -23,14 +23,10 @@ namespace r10
 {
 
 // What the band handlers read from the parameter form.
-struct R10FormState {
+struct R10FormState : kit::FormState {
     R10Filtros filtros;
-    // The filter texts of the page header.
+    // The chamber list's text in the page header.
     QString listaCamaraFiltro;
-    QString listaLoteFiltro;
-    QString listaProcedenciaFiltro;
-    // The company prints the emission date in the page footer.
-    bool ImprimiDataEmissao = false;
 };
 
 class R10Report
