@@ -92,6 +92,10 @@ QString outputRefusalText(const OutputCheck& check, const QString& path)
                               "socket); foi deixado como está.")
             .arg(shown);
     case OutputRefusal::InputOfRun:
+        if (QFileInfo(check.input).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) {
+            return QStringLiteral("%1 é um arquivo que o relatório lê; foi deixado como está.")
+                .arg(shown);
+        }
         return QStringLiteral("%1 é %2, um arquivo que o relatório lê; foi deixado como está.")
             .arg(shown, QDir::toNativeSeparators(check.input));
     case OutputRefusal::NotWritable:
