@@ -1,4 +1,4 @@
-// The template of report R08 ("ppRel") and its band handlers.
+// Report R08 ("ppRel"): its template (r08template.cpp) and its band handlers (r08report.cpp).
 #pragma once
 
 #include "forms/datasetsource.h"
@@ -8,11 +8,29 @@
 #include "reports/r08/r08export.h"
 
 #include <QImage>
+#include <QList>
 #include <QSet>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+
+namespace reportengine
+{
+class DataText;
+class Element;
+class ImageElement;
+class Label;
+class Region;
+class Shape;
+class SystemVariable;
+} // namespace reportengine
+
+namespace kit
+{
+struct GridColumn;
+}
 
 namespace r08
 {
@@ -45,11 +63,18 @@ private:
     void build();
     void buildPageHeader();
     void buildChamberHeading();
+    void buildLotGrid(reportengine::Band& heading);
     void buildHalfCarcassList();
-    void buildPageFooter();
+    void buildConformeParaColumn(reportengine::Band& header, reportengine::Band& row,
+                                 const kit::GridColumn& column);
+    void buildLotTotal(reportengine::Report& list);
     void buildSummary();
-    reportengine::Report* buildLegend(const QString& caption, reportengine::DataSource* source,
-                                      const QString& field);
+    void buildSummaryTitle(reportengine::Band& title, const std::vector<kit::GridColumn>& columns);
+    void buildSummaryRow(reportengine::Band& row, const std::vector<kit::GridColumn>& columns);
+    void buildSummaryTotals(reportengine::Band& end, const std::vector<kit::GridColumn>& columns,
+                            double height);
+    void buildLegends(reportengine::Band& end, double top);
+    void buildSignatures(reportengine::Band& end);
 
     void ppRelBeforePrint();
     void ppHeaderBand2BeforePrint();
@@ -76,6 +101,19 @@ private:
     forms::DataSetSource ppBDEPipeline4;
     forms::DataSetSource ppBDEPipeline6;
     forms::DataSetSource ppResumoConformePara;
+
+    // The elements the handlers and the form change; the template owns them.
+    reportengine::ImageElement* ppImage2 = nullptr;
+    reportengine::Label* pplblProcedencia = nullptr;
+    reportengine::Label* pplblLote = nullptr;
+    reportengine::Label* ppLabel40 = nullptr;
+    reportengine::SystemVariable* ppSystemVariable2 = nullptr;
+    reportengine::Band* ppDetailBand3 = nullptr;
+    reportengine::Shape* ppShape45 = nullptr;
+    reportengine::DataText* ppDBText4 = nullptr;
+    reportengine::Region* ppRegionAssinatura = nullptr;
+    // What "Exibir Conforme Para" shows or hides: its columns, totals and legend.
+    QList<reportengine::Element*> conformeParaParts_;
 };
 
 } // namespace r08
