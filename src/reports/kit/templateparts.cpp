@@ -42,14 +42,14 @@ PageFooter addPageFooter(Report& report, DataSource* main, const PageFooterLayou
     dbText(b, layout.userName, layout.user, main, QStringLiteral("USUARIO"));
     PageFooter footer;
     footer.emissionCaption = addText(b, layout.emissionCaption);
-    footer.emission = b.add<SystemVariable>(layout.emissionName, layout.emission,
-                                            layout.emissionType);
+    footer.emission =
+        b.add<SystemVariable>(layout.emissionName, layout.emission, layout.emissionType);
     if (!layout.emissionFormat.isEmpty()) {
         footer.emission->displayFormat = layout.emissionFormat;
     }
     // Right-aligned: a longer page text grows leftwards, never past the page's edge.
-    auto* page = b.add<SystemVariable>(layout.pageName, layout.page,
-                                       SystemVariableType::PageDescription);
+    auto* page =
+        b.add<SystemVariable>(layout.pageName, layout.page, SystemVariableType::PageDescription);
     page->alignment = Alignment::Right;
     page->autoSize = true;
     return footer;
@@ -83,8 +83,7 @@ std::unique_ptr<Report> buildLegend(const LegendLayout& layout, DataSource* sour
     }
     if (!layout.endName.isEmpty()) {
         legend->band(BandKind::Summary, 0.5)
-            .add<reportengine::Line>(layout.endName, QRectF(0, 0, layout.width, 0),
-                                     Qt::Horizontal);
+            .add<reportengine::Line>(layout.endName, QRectF(0, 0, layout.width, 0), Qt::Horizontal);
     }
     return legend;
 }

@@ -60,9 +60,8 @@ template <class Container> void addSignatures(Container& c, const std::vector<Si
 {
     for (const Signature& s : list) {
         c.template add<reportengine::Line>(s.lineName, s.line, Qt::Horizontal);
-        reportengine::Label* title =
-            reportengine::label(c, s.title.name, s.title.rect, s.title.text, s.title.font,
-                                s.title.align);
+        reportengine::Label* title = reportengine::label(c, s.title.name, s.title.rect,
+                                                         s.title.text, s.title.font, s.title.align);
         title->autoSize = s.title.autoSize;
     }
 }
