@@ -32,6 +32,22 @@ constexpr double kLandscapeWidth = 284.3;
 inline const QColor kSilver{192, 192, 192};
 inline const QColor kLightGrey{238, 238, 238};
 
+// A text box at left, top and width (mm), one line of the font size (pt) high.
+inline QRectF textLine(double left, double top, double width, double pt)
+{
+    return QRectF(left, top, width, pt * 0.3528 * 1.2);
+}
+
+// A caption that takes the width of its text.
+template <class Container>
+reportengine::Label* autoCaption(Container& c, const QString& name, double left, double top,
+                                 const QString& text, reportengine::Font f)
+{
+    auto* l = reportengine::label(c, name, textLine(left, top, 0, f.size), text, f);
+    l->autoSize = true;
+    return l;
+}
+
 // A half carcass disqualified at slaughter prints its status cell red with white text; any other
 // prints black on white.
 void paintDisqualified(reportengine::Shape& cell, reportengine::TextElement& text,
