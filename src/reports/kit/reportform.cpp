@@ -15,7 +15,7 @@ namespace kit
 ReportForm::ReportForm(session::DbConnection& connection, Definition definition, QWidget* parent)
     : forms::TCF_Print_Form7(parent), connection_(connection), definition_(std::move(definition))
 {
-    setWindowTitle(definition_.title);
+    setWindowTitle(definition_.texts.title);
 }
 
 ReportForm::~ReportForm() = default;
@@ -26,12 +26,13 @@ void ReportForm::wire(session::DataSet& lines, FormState& state, Filtros& filtro
     state_ = &state;
     filtros_ = &filtros;
     ReportParameterGrid grid(clientArea());
-    grid.addCommonControls(*this, definition_.dateWidth);
+    grid.addCommonControls(*this, definition_.pixels.dateWidth);
     searches_ =
         std::make_unique<ReportListSearches>(this, connection_, *this, lines, definition_.searches);
     addOwnControls(grid);
     grid.finish();
-    setClientSize(definition_.clientSize.width(), definition_.clientSize.height());
+    const QSize size = definition_.pixels.clientSize;
+    setClientSize(size.width(), size.height());
 
     // The company's emission-date setting follows the chosen line however it was chosen.
     onLineChange(DBLookupComboBoxLinha, lines, [this] { DBLookupComboBoxLinhaCloseUp(); });
@@ -40,9 +41,9 @@ void ReportForm::wire(session::DataSet& lines, FormState& state, Filtros& filtro
     // was printed.
     dataTables = [this] { return printedRows(); };
     archiveTitle = [this] { return documentTitle(windowTitle()); };
-    proposedFileName = [this] { return fileName(definition_.code); };
+    proposedFileName = [this] { return fileName(definition_.texts.code); };
     stampParameters = [this] {
-        return commonStamp(definition_.code) + ownStamp() + sessionStamp(connection_);
+        return commonStamp(definition_.texts.code) + ownStamp() + sessionStamp(connection_);
     };
     inputFiles = [this] { return session::databaseFiles(connection_.databaseName()); };
 }
@@ -115,7 +116,7 @@ forms::PrintOutcome ReportForm::B_VisualizaClick(QObject* Sender)
     takeOwnOptions();
     return previewOrPrint(
         Sender, printedReport(), [this] { openMain(); }, [this] { return mainData().isEmpty(); },
-        definition_.noData);
+        definition_.texts.noData);
 }
 
 } // namespace kit

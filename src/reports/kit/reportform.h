@@ -32,17 +32,21 @@ class ReportForm : public forms::TCF_Print_Form7, public ReportParameterControls
 public:
     // What tells one report's form from another's.
     struct Definition {
-        QString title;     // the window's title, "R08 - Mapeamento de Câmaras de Resfriamento"
-        QString code;      // "R08": the stamp's report, the start of a proposed file name
-        int dateWidth = 0; // of the slaughter date's edit, pixels
-        QSize clientSize;  // pixels
-        QString noData;    // the message when the main data set is empty
+        struct Texts {
+            QString title;  // the window's, "R08 - Mapeamento de Câmaras de Resfriamento"
+            QString code;   // "R08": the stamp's report, the start of a proposed file name
+            QString noData; // the message when the main data set is empty
+        } texts;
+        struct Pixels {
+            int dateWidth = 0; // of the slaughter date's edit
+            QSize clientSize;
+        } pixels;
         ReportListSearches::Setup searches;
     };
 
     ~ReportForm() override;
 
-    const QString& reportCode() const { return definition_.code; }
+    const QString& reportCode() const { return definition_.texts.code; }
 
     QPlainTextEdit* edtDestinos() const;
     QPlainTextEdit* edtLote() const;

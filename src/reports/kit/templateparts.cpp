@@ -31,25 +31,34 @@ void paintDisqualified(Shape& cell, TextElement& text, bool disqualified)
     text.color = disqualified ? QColor(255, 255, 255) : QColor(0, 0, 0);
 }
 
+void setUpLandscape(Report& report, DataSource* main, std::function<void()> beforePrint)
+{
+    report.page = PageSetup::a4Landscape(6.35);
+    report.data = main;
+    report.preview = {true, true, true};
+    report.documentName = QStringLiteral("Report");
+    report.beforePrint = std::move(beforePrint);
+}
+
 PageFooter addPageFooter(Report& report, DataSource* main, const PageFooterLayout& layout)
 {
     Band& b = report.band(BandKind::PageFooter, layout.height);
     b.canGrow = layout.canGrow;
     addSignatures(b, layout.signatures);
-    b.add<reportengine::Line>(layout.ruleName, layout.rule, Qt::Horizontal);
+    b.add<reportengine::Line>(layout.rule.name, layout.rule.rect, Qt::Horizontal);
     addText(b, layout.system);
     addText(b, layout.userCaption);
-    dbText(b, layout.userName, layout.user, main, QStringLiteral("USUARIO"));
+    dbText(b, layout.user.name, layout.user.rect, main, QStringLiteral("USUARIO"));
     PageFooter footer;
     footer.emissionCaption = addText(b, layout.emissionCaption);
-    footer.emission =
-        b.add<SystemVariable>(layout.emissionName, layout.emission, layout.emissionType);
-    if (!layout.emissionFormat.isEmpty()) {
-        footer.emission->displayFormat = layout.emissionFormat;
+    const EmissionPart& e = layout.emission;
+    footer.emission = b.add<SystemVariable>(e.name, e.rect, e.type);
+    if (!e.format.isEmpty()) {
+        footer.emission->displayFormat = e.format;
     }
     // Right-aligned: a longer page text grows leftwards, never past the page's edge.
-    auto* page =
-        b.add<SystemVariable>(layout.pageName, layout.page, SystemVariableType::PageDescription);
+    auto* page = b.add<SystemVariable>(layout.page.name, layout.page.rect,
+                                       SystemVariableType::PageDescription);
     page->alignment = Alignment::Right;
     page->autoSize = true;
     return footer;
@@ -61,29 +70,29 @@ std::unique_ptr<Report> buildLegend(const LegendLayout& layout, DataSource* sour
     auto legend = std::make_unique<Report>(layout.name);
     legend->page = page;
     legend->data = source;
-    Band& title = legend->band(BandKind::Title, layout.titleHeight);
-    box(title, layout.barName, layout.bar, kSilver);
-    addText(title, layout.title);
+    Band& title = legend->band(BandKind::Title, layout.title.height);
+    box(title, layout.title.bar.name, layout.title.bar.rect, kSilver);
+    addText(title, layout.title.text);
     if (layout.heading) {
         layout.heading(title);
     }
-    Band& row = legend->band(BandKind::Detail, layout.rowHeight);
-    if (!layout.frameName.isEmpty()) {
-        box(row, layout.frameName, QRectF(0, 0, layout.width, layout.rowHeight))
-            ->stretchWithParent = true;
+    const LegendLayout::Row& r = layout.row;
+    Band& row = legend->band(BandKind::Detail, r.height);
+    if (!r.frameName.isEmpty()) {
+        box(row, r.frameName, QRectF(0, 0, r.width, r.height))->stretchWithParent = true;
     } else {
-        vrule(row, layout.name + QStringLiteral(" left"), 0, layout.rowHeight);
-        vrule(row, layout.name + QStringLiteral(" right"), layout.width, layout.rowHeight);
+        vrule(row, layout.name + QStringLiteral(" left"), 0, r.height);
+        vrule(row, layout.name + QStringLiteral(" right"), r.width, r.height);
     }
-    for (const auto& [name, x] : layout.separators) {
-        vrule(row, name, x, layout.rowHeight);
+    for (const auto& [name, x] : r.separators) {
+        vrule(row, name, x, r.height);
     }
-    for (const FieldPart& f : layout.fields) {
+    for (const FieldPart& f : r.fields) {
         dbText(row, f.name, f.rect, source, f.field, f.font, f.align)->wrap = f.wrap;
     }
     if (!layout.endName.isEmpty()) {
         legend->band(BandKind::Summary, 0.5)
-            .add<reportengine::Line>(layout.endName, QRectF(0, 0, layout.width, 0), Qt::Horizontal);
+            .add<reportengine::Line>(layout.endName, QRectF(0, 0, r.width, 0), Qt::Horizontal);
     }
     return legend;
 }

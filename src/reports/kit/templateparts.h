@@ -82,25 +82,33 @@ template <class Container> void addSignatures(Container& c, const std::vector<Si
     }
 }
 
+// An element of a template that only needs its name and box.
+struct Placed {
+    QString name;
+    QRectF rect;
+};
+
+// The printing time of a footer: a date or a date and time.
+struct EmissionPart {
+    QString name;
+    QRectF rect;
+    reportengine::SystemVariableType type;
+    QString format; // empty: the variable's own
+};
+
 // The page footer: the signatures a report prints on every page, the rule above the system's
 // name, the user who printed, when (the form may hide it) and the page number.
 struct PageFooterLayout {
     double height;
     bool canGrow = true;
     std::vector<Signature> signatures;
-    QString ruleName;
-    QRectF rule;
+    Placed rule;
     TextPart system;
     TextPart userCaption;
-    QString userName;
-    QRectF user;
+    Placed user; // the field USUARIO of the main data set
     TextPart emissionCaption;
-    QString emissionName;
-    QRectF emission;
-    reportengine::SystemVariableType emissionType;
-    QString emissionFormat; // empty: the variable's own
-    QString pageName;
-    QRectF page;
+    EmissionPart emission;
+    Placed page;
 };
 
 // What the handlers of the footer change: the printing time and its caption.
@@ -108,6 +116,11 @@ struct PageFooter {
     reportengine::Label* emissionCaption = nullptr;
     reportengine::SystemVariable* emission = nullptr;
 };
+
+// The page, main data set, preview buttons and first handler of a report on an A4 landscape
+// page.
+void setUpLandscape(reportengine::Report& report, reportengine::DataSource* main,
+                    std::function<void()> beforePrint);
 
 // The footer band of report, the user read from the field USUARIO of main.
 PageFooter addPageFooter(reportengine::Report& report, reportengine::DataSource* main,
@@ -126,18 +139,21 @@ struct FieldPart {
 // A legend: a titled sub-report that lists the rows of source, one framed row each.
 struct LegendLayout {
     QString name; // the sub-report's
-    double titleHeight;
-    QString barName; // the silver bar under the title
-    QRectF bar;
-    TextPart title;
+    struct Title {
+        double height;
+        Placed bar; // silver, under the text
+        TextPart text;
+    } title;
+    struct Row {
+        double height;
+        double width;      // of the frame or between the side rules
+        QString frameName; // a box around each row; empty: a rule at each side instead
+        std::vector<std::pair<QString, double>> separators; // rules between columns, at x
+        std::vector<FieldPart> fields;
+    } row;
+    QString endName; // a rule under the last row; empty: none
     // Heading cells under the title (column captions), drawn by the report; may be empty.
     std::function<void(reportengine::Band& title)> heading;
-    double rowHeight;
-    QString frameName; // a box around each row; empty: a rule at each side instead
-    double width;      // of the frame or between the side rules
-    std::vector<std::pair<QString, double>> separators; // rules between columns, at x
-    std::vector<FieldPart> fields;
-    QString endName; // a rule under the last row; empty: none
 };
 
 std::unique_ptr<reportengine::Report> buildLegend(const LegendLayout& layout,

@@ -18,23 +18,19 @@ namespace
 
 kit::ReportForm::Definition definition()
 {
-    return {QStringLiteral("R08 - Mapeamento de Câmaras de Resfriamento"),
-            QStringLiteral("R08"),
-            100,
-            QSize(508, 435),
-            QStringLiteral("Nenhum Mapeamento Encontrado Nesta Data! "),
-            kPesquisas};
+    const kit::ReportForm::Definition::Texts texts{
+        QStringLiteral("R08 - Mapeamento de Câmaras de Resfriamento"), QStringLiteral("R08"),
+        QStringLiteral("Nenhum Mapeamento Encontrado Nesta Data! ")};
+    return {texts, {100, QSize(508, 435)}, kPesquisas};
 }
 
 } // namespace
 
 TF_RMapeamentoCamaraResfriamentoV6::TF_RMapeamentoCamaraResfriamentoV6(
     session::DbConnection& connection, QWidget* parent)
-    : kit::ReportForm(connection, definition(), parent),
-      data_(std::make_unique<R08Data>(&connection))
+    : R08FormBase(connection, definition(), parent)
 {
-    report_ = std::make_unique<R08Report>(*data_, state_, companyLogo());
-    wire(data_->cds_LinhaProducao, state_, state_.filtros);
+    wire();
 }
 
 TF_RMapeamentoCamaraResfriamentoV6::~TF_RMapeamentoCamaraResfriamentoV6() = default;
@@ -54,12 +50,6 @@ void TF_RMapeamentoCamaraResfriamentoV6::setOwnOptions(const reportrun::Options&
 {
     chkExibirConformePara->setChecked(options.conformePara);
     chkExibirAssinatura->setChecked(options.assinaturas);
-}
-
-QList<reportengine::DataTable> TF_RMapeamentoCamaraResfriamentoV6::printedRows() const
-{
-    const std::shared_ptr<const R08Rows> rows = report_->rows();
-    return rows ? rows->tables() : QList<reportengine::DataTable>();
 }
 
 QList<QPair<QString, QString>> TF_RMapeamentoCamaraResfriamentoV6::ownStamp() const
@@ -96,11 +86,6 @@ void TF_RMapeamentoCamaraResfriamentoV6::buildFilters()
 void TF_RMapeamentoCamaraResfriamentoV6::takeOwnOptions()
 {
     report_->setConformeParaVisible(chkExibirConformePara->isChecked());
-}
-
-void TF_RMapeamentoCamaraResfriamentoV6::openMain()
-{
-    data_->openRelatorio(state_.filtros);
 }
 
 } // namespace r08

@@ -2,7 +2,7 @@
 // Câmaras de Resfriamento".
 #pragma once
 
-#include "reports/kit/reportform.h"
+#include "reports/kit/reportformof.h"
 #include "reports/r08/r08data.h"
 #include "reports/r08/r08keys.h"
 #include "reports/r08/r08report.h"
@@ -14,7 +14,9 @@ class QCheckBox;
 namespace r08
 {
 
-class TF_RMapeamentoCamaraResfriamentoV6 : public kit::ReportForm
+using R08FormBase = kit::ReportFormOf<R08Data, R08FormState, R08Report, &R08Report::ppRel>;
+
+class TF_RMapeamentoCamaraResfriamentoV6 : public R08FormBase
 {
     Q_OBJECT
 public:
@@ -29,28 +31,15 @@ public:
     // The check boxes as --conforme-para and --assinaturas ask.
     void setOwnOptions(const reportrun::Options& options) override;
 
-    // Read by the band handlers; exposed for tests.
-    const R08FormState& state() const { return state_; }
-    R08Data& data() { return *data_; }
-    R08Report& report() { return *report_; }
-
 protected:
     void addOwnControls(kit::ReportParameterGrid& grid) override;
     void buildFilters() override;
     void takeOwnOptions() override;
-    void openMain() override;
-    const session::DataSet& mainData() const override { return data_->cds_Relatorio; }
-    reportengine::Report& printedReport() override { return report_->ppRel; }
-    QList<reportengine::DataTable> printedRows() const override;
     QList<QPair<QString, QString>> ownStamp() const override;
 
 private:
     void MontaFiltroProcedencia();
     void MontaFiltroLote();
-
-    std::unique_ptr<R08Data> data_;
-    R08FormState state_;
-    std::unique_ptr<R08Report> report_;
 };
 
 } // namespace r08

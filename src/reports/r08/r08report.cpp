@@ -20,8 +20,8 @@ using namespace reportengine;
 
 R08Report::R08Report(R08Data& data, const R08FormState& state,
                      std::function<std::optional<QImage>()> logo)
-    : ppRel(QStringLiteral("ppRel")), data_(data), state_(state), logo_(std::move(logo)),
-      ppBDEPipeline1(data.cds_Relatorio), ppBDEPipeline2(data.cds_classificado),
+    : ReportTemplate(data.cds_Relatorio, std::move(logo)), ppRel(QStringLiteral("ppRel")),
+      data_(data), state_(state), ppBDEPipeline2(data.cds_classificado),
       ppBDEPipeline3(data.cds_Legenda), ppBDEPipeline4(data.cds_Resumo),
       ppBDEPipeline6(data.cds_LegendaAnomalias), ppResumoConformePara(data.cds_ConformePara)
 {
@@ -44,15 +44,12 @@ void R08Report::setAssinaturaVisible(bool visible)
 void R08Report::ppRelBeforePrint()
 {
     rows_ = std::make_shared<R08Rows>(conformePara_);
-    forms::loadLogoOnce(*ppImage2, logo_);
-    pplblProcedencia->caption = state_.listaProcedenciaFiltro;
-    pplblLote->caption = state_.listaLoteFiltro;
+    showRunFilters(state_);
 }
 
 void R08Report::ppHeaderBand2BeforePrint()
 {
-    ppSystemVariable2->visible = state_.ImprimiDataEmissao;
-    ppLabel40->visible = state_.ImprimiDataEmissao;
+    showEmission(state_);
 }
 
 void R08Report::ppGroupHeaderBand2BeforePrint()
@@ -94,7 +91,7 @@ void R08Report::ppDetailBand3BeforePrint()
 void R08Report::ppDetailBand6BeforePrint()
 {
     const bool graxaria = data_.cds_classificado.field(QStringLiteral("GRAXARIA")).toDouble() == 1;
-    kit::paintDisqualified(*ppShape45, *ppDBText4, graxaria);
+    paintStatus(graxaria);
 }
 
 void R08Report::ppSummaryBand4BeforePrint()

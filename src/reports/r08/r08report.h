@@ -4,6 +4,7 @@
 #include "forms/datasetsource.h"
 #include "reportengine/report.h"
 #include "reportengine/tabledatasource.h"
+#include "reports/kit/reporttemplate.h"
 #include "reports/r08/r08data.h"
 #include "reports/r08/r08export.h"
 
@@ -40,7 +41,7 @@ struct R08FormState : kit::FormState {
     R08Filtros filtros;
 };
 
-class R08Report
+class R08Report : private kit::ReportTemplate
 {
 public:
     // state is read while the report is generated; logo gives the current company's logo.
@@ -91,11 +92,9 @@ private:
     // The current chamber heading's total of halves and its lots, over all its lists.
     reportengine::TableDataSource totalCamara_{{QStringLiteral("TOTAL_CAMARA")}};
     reportengine::TableDataSource lotesCamara_{{QStringLiteral("LOTE")}};
-    std::function<std::optional<QImage>()> logo_;
     bool conformePara_ = true;
     std::shared_ptr<R08Rows> rows_;
 
-    forms::DataSetSource ppBDEPipeline1;
     forms::DataSetSource ppBDEPipeline2;
     forms::DataSetSource ppBDEPipeline3;
     forms::DataSetSource ppBDEPipeline4;
@@ -103,14 +102,7 @@ private:
     forms::DataSetSource ppResumoConformePara;
 
     // The elements the handlers and the form change; the template owns them.
-    reportengine::ImageElement* ppImage2 = nullptr;
-    reportengine::Label* pplblProcedencia = nullptr;
-    reportengine::Label* pplblLote = nullptr;
-    reportengine::Label* ppLabel40 = nullptr;
-    reportengine::SystemVariable* ppSystemVariable2 = nullptr;
     reportengine::Band* ppDetailBand3 = nullptr;
-    reportengine::Shape* ppShape45 = nullptr;
-    reportengine::DataText* ppDBText4 = nullptr;
     reportengine::Region* ppRegionAssinatura = nullptr;
     // What "Exibir Conforme Para" shows or hides: its columns, totals and legend.
     QList<reportengine::Element*> conformeParaParts_;

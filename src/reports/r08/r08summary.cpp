@@ -54,22 +54,18 @@ double rightEdge(const std::vector<kit::GridColumn>& columns)
 kit::LegendLayout legend(const QString& caption)
 {
     const double width = 107.2;
-    kit::LegendLayout l;
-    l.name = caption;
-    l.titleHeight = 5.5;
-    l.barName = caption + QStringLiteral(" box");
-    l.bar = QRectF(0, 0, width, 5.5);
-    l.title = {caption, QRectF(1, 0.8, width - 2, 4.2), caption, {9, true}};
-    l.rowHeight = 4.2;
-    l.width = width;
-    l.fields = {{caption + QStringLiteral(" DESCRICAO"),
-                 QRectF(1, 0.4, width - 2, 3.6),
-                 QStringLiteral("DESCRICAO"),
-                 {8, false},
-                 Alignment::Left,
-                 WrapMode::Word}};
-    l.endName = caption + QStringLiteral(" end");
-    return l;
+    const kit::FieldPart description{caption + QStringLiteral(" DESCRICAO"),
+                                     QRectF(1, 0.4, width - 2, 3.6),
+                                     QStringLiteral("DESCRICAO"),
+                                     {8, false},
+                                     Alignment::Left,
+                                     WrapMode::Word};
+    return {caption,
+            {5.5,
+             {caption + QStringLiteral(" box"), QRectF(0, 0, width, 5.5)},
+             {caption, QRectF(1, 0.8, width - 2, 4.2), caption, {9, true}}},
+            {4.2, width, {}, {}, {description}},
+            caption + QStringLiteral(" end")};
 }
 
 } // namespace

@@ -78,52 +78,35 @@ kit::GridStyle listStyle()
     return s;
 }
 
-const kit::PageFooterLayout& pageFooter()
+// Under its rule, one line of texts 2 mm down; the captions end where their values start.
+kit::PageFooterLayout pageFooter()
 {
-    static const kit::PageFooterLayout layout = [] {
-        kit::PageFooterLayout f;
-        f.height = 7.938;
-        f.ruleName = QStringLiteral("ppLine1");
-        f.rule = QRectF(0, 0, kLandscapeWidth, 0);
-        f.system = {QStringLiteral("ppLabel34"), QRectF(0, 2, 90, 3.6),
-                    QStringLiteral("rastro - Rastreabilidade de Abate")};
-        f.userCaption = {QStringLiteral("ppLabel37"),
-                         QRectF(90, 2, 14, 3.6),
-                         QStringLiteral("Usuário:"),
-                         {8, false},
-                         Alignment::Right};
-        f.userName = QStringLiteral("ppDBText31");
-        f.user = QRectF(105, 2, 45, 3.6);
-        f.emissionCaption = {QStringLiteral("ppLabel40"),
-                             QRectF(150, 2, 14, 3.6),
-                             QStringLiteral("Emissão:"),
-                             {8, false},
-                             Alignment::Right};
-        f.emissionName = QStringLiteral("ppSystemVariable2");
-        f.emission = QRectF(165, 2, 40, 3.6);
-        f.emissionType = SystemVariableType::PrintDateTime;
-        f.pageName = QStringLiteral("ppSystemVariable4");
-        f.page = QRectF(kLandscapeWidth - 40, 2, 40, 3.6);
-        return f;
-    }();
-    return layout;
+    const auto at = [](double left, double width) { return QRectF(left, 2, width, 3.6); };
+    const auto caption = [&](const char* name, double left, const QString& text) {
+        return kit::TextPart{QLatin1String(name), at(left, 14), text, {8, false}, Alignment::Right};
+    };
+    return {7.938,
+            true,
+            {},
+            {QStringLiteral("ppLine1"), QRectF(0, 0, kLandscapeWidth, 0)},
+            {QStringLiteral("ppLabel34"), at(0, 90),
+             QStringLiteral("rastro - Rastreabilidade de Abate")},
+            caption("ppLabel37", 90, QStringLiteral("Usuário:")),
+            {QStringLiteral("ppDBText31"), at(105, 45)},
+            caption("ppLabel40", 150, QStringLiteral("Emissão:")),
+            {QStringLiteral("ppSystemVariable2"), at(165, 40), SystemVariableType::PrintDateTime},
+            {QStringLiteral("ppSystemVariable4"), at(kLandscapeWidth - 40, 40)}};
 }
 
 } // namespace
 
 void R08Report::build()
 {
-    ppRel.page = PageSetup::a4Landscape(6.35);
-    ppRel.data = &ppBDEPipeline1;
-    ppRel.preview = {true, true, true};
-    ppRel.documentName = QStringLiteral("Report");
-    ppRel.beforePrint = [this] { ppRelBeforePrint(); };
+    kit::setUpLandscape(ppRel, &ppBDEPipeline1, [this] { ppRelBeforePrint(); });
     buildPageHeader();
     buildChamberHeading();
     buildHalfCarcassList();
-    const kit::PageFooter footer = kit::addPageFooter(ppRel, &ppBDEPipeline1, pageFooter());
-    ppLabel40 = footer.emissionCaption;
-    ppSystemVariable2 = footer.emission;
+    footer_ = kit::addPageFooter(ppRel, &ppBDEPipeline1, pageFooter());
     buildSummary();
 }
 
@@ -131,7 +114,7 @@ void R08Report::buildPageHeader()
 {
     Band& b = ppRel.band(BandKind::PageHeader, 42.333);
     b.beforePrint = [this] { ppHeaderBand2BeforePrint(); };
-    ppImage2 = b.add<ImageElement>(QStringLiteral("ppImage2"), QRectF(0, 0, 40.7, 15.3));
+    logoImage_ = b.add<ImageElement>(QStringLiteral("ppImage2"), QRectF(0, 0, 40.7, 15.3));
     label(b, QStringLiteral("ppLabel11"), QRectF(140, 1, kLandscapeWidth - 140, 7),
           QStringLiteral("Mapeamento de Câmaras de Resfriamento"), {14, true}, Alignment::Right);
     box(b, QStringLiteral("ppShape9"), QRectF(0, 15.6, kLandscapeWidth, 26.7));
@@ -140,13 +123,13 @@ void R08Report::buildPageHeader()
         const char* caption;
         const char* valueName;
         const char* field; // null: a label the handlers fill
-        Label* R08Report::*filled;
+        Label** filled;
     };
     const Line lines[] = {
         {"ppLabel13", "Linha Produção:", "ppDBText5", "DESCRICAO_LINHA", nullptr},
         {"ppLabel14", "Data do Abate:", "ppDBText8", "DATA_ABATE", nullptr},
-        {"ppLabel4", "Habilitação:", "pplblProcedencia", nullptr, &R08Report::pplblProcedencia},
-        {"ppLabel6", "Lote:", "pplblLote", nullptr, &R08Report::pplblLote},
+        {"ppLabel4", "Habilitação:", "pplblProcedencia", nullptr, &procedenciaText_},
+        {"ppLabel6", "Lote:", "pplblLote", nullptr, &loteText_},
         {"ppLabel3", "Câmara:", "pplblCamara", "DESCRICAOFILTROCAMARA", nullptr},
     };
     double y = 17.5;
@@ -161,7 +144,7 @@ void R08Report::buildPageHeader()
                 t->displayFormat = QStringLiteral("dd/mm/yyyy");
             }
         } else {
-            this->*l.filled = label(b, QLatin1String(l.valueName), value, QString());
+            *l.filled = label(b, QLatin1String(l.valueName), value, QString());
         }
         y += 4.2;
     }
@@ -274,13 +257,13 @@ void R08Report::buildConformeParaColumn(Band& header, Band& row, const kit::Grid
 
     auto* dataRegion = row.add<Region>(QStringLiteral("ppRegionDadosConformePara"),
                                        QRectF(c.left, 0, c.width, 2.910));
-    ppShape45 =
+    statusCell_ =
         box(*dataRegion, QStringLiteral("ppShape45"), QRectF(0, 0, c.width, 2.910), Qt::white);
-    ppShape45->stretchWithParent = true;
-    ppDBText4 =
+    statusCell_->stretchWithParent = true;
+    statusText_ =
         dbText(*dataRegion, QStringLiteral("ppDBText4"), QRectF(0.4, 0.2, c.width - 0.8, 2.6),
                &ppBDEPipeline2, QStringLiteral("STATUS"), {7, false}, Alignment::Center);
-    ppDBText4->wrap = WrapMode::Word;
+    statusText_->wrap = WrapMode::Word;
     conformeParaParts_ << headerRegion << dataRegion;
 }
 

@@ -22,23 +22,19 @@ namespace
 
 kit::ReportForm::Definition definition()
 {
-    return {QStringLiteral("R10 - Registro de pH em Meias Carcaças"),
-            QStringLiteral("R10"),
-            140,
-            QSize(560, 502),
-            QStringLiteral("Nenhum Registro de pH Encontrado Nesta Data!"),
-            kPesquisas};
+    const kit::ReportForm::Definition::Texts texts{
+        QStringLiteral("R10 - Registro de pH em Meias Carcaças"), QStringLiteral("R10"),
+        QStringLiteral("Nenhum Registro de pH Encontrado Nesta Data!")};
+    return {texts, {140, QSize(560, 502)}, kPesquisas};
 }
 
 } // namespace
 
 TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(session::DbConnection& connection, QWidget* parent)
-    : kit::ReportForm(connection, definition(), parent),
-      data_(std::make_unique<R10Data>(&connection))
+    : R10FormBase(connection, definition(), parent)
 {
-    report_ = std::make_unique<R10Report>(*data_, state_, companyLogo());
     // F3 opens the search in the chamber memo too, as in the other two and in R08's form.
-    wire(data_->cds_LinhaProducao, state_, state_.filtros);
+    wire();
 }
 
 TF_RMapaRegistroPHV6::~TF_RMapaRegistroPHV6() = default;
@@ -104,12 +100,6 @@ void TF_RMapaRegistroPHV6::resetOwnControls()
     situacoes->button(Todas)->setChecked(true);
 }
 
-QList<reportengine::DataTable> TF_RMapaRegistroPHV6::printedRows() const
-{
-    const std::shared_ptr<const R10Rows> rows = report_->rows();
-    return rows ? rows->tables() : QList<reportengine::DataTable>();
-}
-
 QList<QPair<QString, QString>> TF_RMapaRegistroPHV6::ownStamp() const
 {
     return {{QStringLiteral("situacao"), QString::number(situacao())}};
@@ -152,11 +142,6 @@ void TF_RMapaRegistroPHV6::buildFilters()
 void TF_RMapaRegistroPHV6::takeOwnOptions()
 {
     state_.filtros.situacao = situacao();
-}
-
-void TF_RMapaRegistroPHV6::openMain()
-{
-    data_->openRelatorio(state_.filtros);
 }
 
 } // namespace r10

@@ -2,7 +2,7 @@
 // Carcaças".
 #pragma once
 
-#include "reports/kit/reportform.h"
+#include "reports/kit/reportformof.h"
 #include "reports/r10/r10data.h"
 #include "reports/r10/r10keys.h"
 #include "reports/r10/r10report.h"
@@ -15,7 +15,9 @@ class QGroupBox;
 namespace r10
 {
 
-class TF_RMapaRegistroPHV6 : public kit::ReportForm
+using R10FormBase = kit::ReportFormOf<R10Data, R10FormState, R10Report, &R10Report::ppRelatorio>;
+
+class TF_RMapaRegistroPHV6 : public R10FormBase
 {
     Q_OBJECT
 public:
@@ -33,27 +35,14 @@ public:
     // The situation as --situacao asks.
     void setOwnOptions(const reportrun::Options& options) override;
 
-    // Read by the band handlers; exposed for tests.
-    const R10FormState& state() const { return state_; }
-    R10Data& data() { return *data_; }
-    R10Report& report() { return *report_; }
-
 protected:
     void addOwnControls(kit::ReportParameterGrid& grid) override;
     void resetOwnControls() override;
     void buildFilters() override;
     void takeOwnOptions() override;
-    void openMain() override;
-    const session::DataSet& mainData() const override { return data_->cds_Relatorio; }
-    reportengine::Report& printedReport() override { return report_->ppRelatorio; }
-    QList<reportengine::DataTable> printedRows() const override;
     QList<QPair<QString, QString>> ownStamp() const override;
 
 private:
-    R10FormState state_;
-    std::unique_ptr<R10Data> data_;
-    std::unique_ptr<R10Report> report_;
-
     void buildSituacao();
     // Rewrites key from list: destinations as text, chambers and lots as whole numbers.
     void montaFiltro(Key key, const forms::SelectionList& list, int& flag, QString& text);

@@ -23,9 +23,8 @@ namespace r10
 using namespace reportengine;
 
 R10Report::R10Report(R10Data& data, const R10FormState& state, forms::LogoSource logo)
-    : ppRelatorio(QStringLiteral("ppRelatorio")), data_(data), state_(state),
-      logo_(std::move(logo)), ppBDEPipeline1(data.cds_Relatorio),
-      ppBDEPipeline2(data.cds_RelatorioItem), ppBDEPipeline3(data.CDS_Total),
+    : ReportTemplate(data.cds_Relatorio, std::move(logo)),
+      ppRelatorio(QStringLiteral("ppRelatorio")), data_(data), state_(state), ppBDEPipeline2(data.cds_RelatorioItem), ppBDEPipeline3(data.CDS_Total),
       ppBDEPipeline4(data.CDS_Legenda), ppBDEPipeline5(data.cds_lotes),
       ppBDEPipeline6(data.cdsLegendaAnomalias)
 {
@@ -35,10 +34,8 @@ R10Report::R10Report(R10Data& data, const R10FormState& state, forms::LogoSource
 void R10Report::ppRelatorioBeforePrint()
 {
     rows_ = std::make_shared<R10Rows>();
-    forms::loadLogoOnce(*ppImage1, logo_);
+    showRunFilters(state_);
     ppLblCamara->caption = state_.listaCamaraFiltro;
-    ppLblLote->caption = state_.listaLoteFiltro;
-    ppLblProcedencia->caption = state_.listaProcedenciaFiltro;
     // Keys 5 and 6 cover the whole run: built once, when the first legend or the summary
     // reads them, so that the first page does not wait for them.
     legendKeysBuilt_ = false;
@@ -54,8 +51,7 @@ void R10Report::buildLegendKeys()
 
 void R10Report::ppHeaderBand1BeforePrint()
 {
-    ppLabel7->visible = state_.ImprimiDataEmissao;
-    ppSystemVariable1->visible = state_.ImprimiDataEmissao;
+    showEmission(state_);
 }
 
 void R10Report::ppGroupHeaderBand1BeforePrint()
@@ -86,7 +82,7 @@ void R10Report::ppDetailBand5BeforePrint()
     const QString codes = data_.cds_RelatorioItem.field(QStringLiteral("ANOMALIAS")).toString();
     const bool disqualified =
         std::any_of(codes.begin(), codes.end(), [](QChar c) { return c.unicode() > 32; });
-    kit::paintDisqualified(*ppShape18, *ppDBText24, disqualified);
+    paintStatus(disqualified);
 }
 
 void R10Report::ppSummaryBand2BeforePrint()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forms/datasetsource.h"
+#include "reports/kit/reporttemplate.h"
 #include "forms/reportlogo.h"
 #include "reportengine/report.h"
 #include "reports/r10/r10data.h"
@@ -29,7 +30,7 @@ struct R10FormState : kit::FormState {
     QString listaCamaraFiltro;
 };
 
-class R10Report
+class R10Report : private kit::ReportTemplate
 {
 public:
     // The handlers read data and state while the report is generated; logo is asked once.
@@ -66,11 +67,9 @@ private:
 
     R10Data& data_;
     const R10FormState& state_;
-    forms::LogoSource logo_;
     std::shared_ptr<R10Rows> rows_;
     bool legendKeysBuilt_ = false;
 
-    forms::DataSetSource ppBDEPipeline1;
     forms::DataSetSource ppBDEPipeline2;
     forms::DataSetSource ppBDEPipeline3;
     forms::DataSetSource ppBDEPipeline4;
@@ -78,15 +77,8 @@ private:
     forms::DataSetSource ppBDEPipeline6;
 
     // The elements the handlers change.
-    reportengine::ImageElement* ppImage1 = nullptr;
-    reportengine::Label* ppLblProcedencia = nullptr;
-    reportengine::Label* ppLblLote = nullptr;
     reportengine::Label* ppLblCamara = nullptr;
-    reportengine::Label* ppLabel7 = nullptr;
-    reportengine::SystemVariable* ppSystemVariable1 = nullptr;
     reportengine::SubReport* ppSubReport5 = nullptr;
-    reportengine::Shape* ppShape18 = nullptr;
-    reportengine::DataText* ppDBText24 = nullptr;
 };
 
 } // namespace r10

@@ -73,17 +73,28 @@ void R10Report::buildTotals()
 
 std::unique_ptr<Report> R10Report::buildLegend()
 {
-    kit::LegendLayout l;
-    l.name = QStringLiteral("ppChildReport4");
-    l.titleHeight = 13.2;
-    l.barName = QStringLiteral("ppShape10");
-    l.bar = QRectF(0.0, 3.4, 104.0, 5.0);
-    l.title = {QStringLiteral("ppLabel21"),
-               textLine(1.3, 4.2, 0, 9),
-               QStringLiteral("Legenda"),
-               {9, true},
-               Alignment::Left,
-               true};
+    // Two columns, the description and the pH range, framed row by row.
+    kit::LegendLayout::Row row{3.7, 104.0, QStringLiteral("ppShape13")};
+    row.separators = {{QStringLiteral("ppLine5"), 72.2}};
+    row.fields = {{QStringLiteral("ppDBText17"),
+                   textLine(1.3, 0.3, 69.6, 7),
+                   QStringLiteral("DESCRICAO"),
+                   {7, false}},
+                  {QStringLiteral("ppDBText18"),
+                   textLine(74.6, 0.3, 27.5, 7),
+                   QStringLiteral("PH"),
+                   {7, false},
+                   Alignment::Right}};
+    kit::LegendLayout l{QStringLiteral("ppChildReport4"),
+                        {13.2,
+                         {QStringLiteral("ppShape10"), QRectF(0.0, 3.4, 104.0, 5.0)},
+                         {QStringLiteral("ppLabel21"),
+                          textLine(1.3, 4.2, 0, 9),
+                          QStringLiteral("Legenda"),
+                          {9, true},
+                          Alignment::Left,
+                          true}},
+                        row};
     l.heading = [this](Band& title) {
         box(title, QStringLiteral("ppShape11"), QRectF(0.0, 8.2, 72.5, 5.0));
         box(title, QStringLiteral("ppShape12"), QRectF(72.2, 8.2, 31.8, 5.0));
@@ -93,19 +104,6 @@ std::unique_ptr<Report> R10Report::buildLegend()
         dbText(title, QStringLiteral("ppDBText16"), textLine(74.6, 9.3, 27.5, 8), &ppBDEPipeline4,
                QStringLiteral("DESCRICAO_PH"), {8, false}, Alignment::Right);
     };
-    l.rowHeight = 3.7;
-    l.frameName = QStringLiteral("ppShape13");
-    l.width = 104.0;
-    l.separators = {{QStringLiteral("ppLine5"), 72.2}};
-    l.fields = {{QStringLiteral("ppDBText17"),
-                 textLine(1.3, 0.3, 69.6, 7),
-                 QStringLiteral("DESCRICAO"),
-                 {7, false}},
-                {QStringLiteral("ppDBText18"),
-                 textLine(74.6, 0.3, 27.5, 7),
-                 QStringLiteral("PH"),
-                 {7, false},
-                 Alignment::Right}};
     return kit::buildLegend(l, &ppBDEPipeline4, PageSetup());
 }
 

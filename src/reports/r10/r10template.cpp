@@ -92,12 +92,8 @@ kit::GridStyle listStyle()
 
 void R10Report::build()
 {
-    ppRelatorio.page = PageSetup::a4Landscape(6.35);
-    ppRelatorio.data = &ppBDEPipeline1;
-    ppRelatorio.preview = {true, true, true};
-    ppRelatorio.documentName = QStringLiteral("Report");
+    kit::setUpLandscape(ppRelatorio, &ppBDEPipeline1, [this] { ppRelatorioBeforePrint(); });
     ppRelatorio.maxRecordsPerPage = 30;
-    ppRelatorio.beforePrint = [this] { ppRelatorioBeforePrint(); };
     buildPageHeader();
     buildOpeningHeader();
     buildHalfCarcassList();
@@ -112,8 +108,8 @@ void R10Report::buildPageHeader()
     b.canGrow = false;
     b.beforePrint = [this] { ppHeaderBand1BeforePrint(); };
     box(b, QStringLiteral("ppShape1"), QRectF(0, 17.7, kWidth, 29.9));
-    ppImage1 = b.add<ImageElement>(QStringLiteral("ppImage1"), QRectF(0, 1.1, 45.0, 16.4));
-    ppImage1->keepAspectRatio = true;
+    logoImage_ = b.add<ImageElement>(QStringLiteral("ppImage1"), QRectF(0, 1.1, 45.0, 16.4));
+    logoImage_->keepAspectRatio = true;
     label(b, QStringLiteral("ppLabel1"), textLine(186.3, 11.1, 97.4, 14),
           QStringLiteral("Registro de pH em Meias Carcaças"), {14, true}, Alignment::Right);
 
@@ -137,9 +133,9 @@ void R10Report::buildPageHeader()
            QStringLiteral("DATA_ABATE"))
         ->displayFormat = QStringLiteral("dd/mm/yyyy");
     // The filter texts print on one line, growing to the right.
-    ppLblProcedencia =
+    procedenciaText_ =
         autoCaption(b, QStringLiteral("ppLblProcedencia"), 28.0, 26.7, {}, {8, false});
-    ppLblLote = autoCaption(b, QStringLiteral("ppLblLote"), 28.0, 30.7, {}, {8, false});
+    loteText_ = autoCaption(b, QStringLiteral("ppLblLote"), 28.0, 30.7, {}, {8, false});
     ppLblCamara = autoCaption(b, QStringLiteral("ppLblCamara"), 28.0, 34.4, {}, {8, false});
     label(b, QStringLiteral("ppLabel8"), textLine(14.3, 38.1, 12.7, 8), QStringLiteral("Situação:"),
           {8, true});
@@ -257,11 +253,11 @@ void R10Report::buildHalfCarcassList()
     // The status cell grows with its wrapped text; the other boxes keep their height.
     auto* status =
         row.add<Region>(QStringLiteral("ppRegionConformePara"), QRectF(66.4, 0.0, 55.8, 3.2));
-    ppShape18 = box(*status, QStringLiteral("ppShape18"), QRectF(0, 0, 55.8, 3.2), Qt::white);
-    ppShape18->stretchWithParent = true;
-    ppDBText24 = dbText(*status, QStringLiteral("ppDBText24"), textLine(0.4, 0.2, 55.0, 6),
+    statusCell_ = box(*status, QStringLiteral("ppShape18"), QRectF(0, 0, 55.8, 3.2), Qt::white);
+    statusCell_->stretchWithParent = true;
+    statusText_ = dbText(*status, QStringLiteral("ppDBText24"), textLine(0.4, 0.2, 55.0, 6),
                         &ppBDEPipeline2, QStringLiteral("STATUS"), {6, false}, Alignment::Center);
-    ppDBText24->wrap = WrapMode::Word;
+    statusText_->wrap = WrapMode::Word;
 
     // Kept together; right under its opening's header it counts as starting at the top of
     // the page, so a list too long for the room left starts there rather than leave the
@@ -273,9 +269,8 @@ void R10Report::buildHalfCarcassList()
 
 void R10Report::buildPageFooter()
 {
-    kit::PageFooterLayout f;
-    f.height = 22.5;
-    f.canGrow = false;
+    // Three signatures above the rule; under it one line of texts, each caption as wide as its
+    // text.
     struct Signature {
         const char* lineName;
         double lineLeft;
@@ -287,46 +282,34 @@ void R10Report::buildPageFooter()
         {"ppLine8", 3.4, "ppLabel28", 13.5, "Inspetor de Qualidade"},
         {"ppLine9", 112.7, "ppLabel29", 122.8, "Supervisor de Qualidade"},
         {"ppLine10", 224.6, "ppLabel30", 234.7, "Garantia de Qualidade"}};
+    std::vector<kit::Signature> signing;
     for (const Signature& s : signatures) {
-        f.signatures.push_back({QLatin1String(s.lineName),
-                                QRectF(s.lineLeft, 13.0, 58.7, 0),
-                                {QLatin1String(s.titleName),
-                                 textLine(s.titleLeft, 13.5, 38.6, 8),
-                                 QString::fromUtf8(s.title),
-                                 {8, true},
-                                 Alignment::Center}});
+        signing.push_back({QLatin1String(s.lineName),
+                           QRectF(s.lineLeft, 13.0, 58.7, 0),
+                           {QLatin1String(s.titleName),
+                            textLine(s.titleLeft, 13.5, 38.6, 8),
+                            QString::fromUtf8(s.title),
+                            {8, true},
+                            Alignment::Center}});
     }
-    f.ruleName = QStringLiteral("ppLine11");
-    f.rule = QRectF(0.0, 19.05, kWidth, 0);
-    f.system = {QStringLiteral("ppLabel31"),
-                textLine(0.8, 19.3, 0, 8),
-                QStringLiteral("rastro - Rastreabilidade de Abate"),
-                {8, false},
-                Alignment::Left,
-                true};
-    f.userCaption = {QStringLiteral("ppLabel32"),
-                     textLine(104.5, 19.3, 0, 8),
-                     QStringLiteral("Usuario:"),
-                     {8, false},
-                     Alignment::Left,
-                     true};
-    f.userName = QStringLiteral("ppDBText22");
-    f.user = textLine(116.7, 19.3, 51.1, 8);
-    f.emissionCaption = {QStringLiteral("ppLabel7"),
-                         textLine(222.0, 19.3, 0, 8),
-                         QStringLiteral("Emissão:"),
-                         {8, false},
-                         Alignment::Left,
-                         true};
-    f.emissionName = QStringLiteral("ppSystemVariable1");
-    f.emission = textLine(234.4, 19.3, 14.3, 8);
-    f.emissionType = SystemVariableType::PrintDate;
-    f.emissionFormat = QStringLiteral("dd/mm/yyyy");
-    f.pageName = QStringLiteral("ppSystemVariable2");
-    f.page = textLine(268.6, 19.3, 11.1, 8);
-    const kit::PageFooter footer = kit::addPageFooter(ppRelatorio, &ppBDEPipeline1, f);
-    ppLabel7 = footer.emissionCaption;
-    ppSystemVariable1 = footer.emission;
+    const auto at = [](double left, double width) { return textLine(left, 19.3, width, 8); };
+    const auto caption = [&](const char* name, double left, const QString& text) {
+        return kit::TextPart{QLatin1String(name), at(left, 0),     text,
+                             {8, false},          Alignment::Left, true};
+    };
+    footer_ = kit::addPageFooter(
+        ppRelatorio, &ppBDEPipeline1,
+        {22.5,
+         false,
+         signing,
+         {QStringLiteral("ppLine11"), QRectF(0.0, 19.05, kWidth, 0)},
+         caption("ppLabel31", 0.8, QStringLiteral("rastro - Rastreabilidade de Abate")),
+         caption("ppLabel32", 104.5, QStringLiteral("Usuario:")),
+         {QStringLiteral("ppDBText22"), at(116.7, 51.1)},
+         caption("ppLabel7", 222.0, QStringLiteral("Emissão:")),
+         {QStringLiteral("ppSystemVariable1"), at(234.4, 14.3), SystemVariableType::PrintDate,
+          QStringLiteral("dd/mm/yyyy")},
+         {QStringLiteral("ppSystemVariable2"), at(268.6, 11.1)}});
 }
 
 } // namespace r10
