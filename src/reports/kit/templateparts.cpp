@@ -18,11 +18,6 @@ template <class Container> Label* addText(Container& c, const TextPart& t)
     return l;
 }
 
-QString numbered(const QString& pattern, int first, size_t column)
-{
-    return pattern.arg(first + int(column));
-}
-
 } // namespace
 
 void paintDisqualified(Shape& cell, TextElement& text, bool disqualified)
@@ -116,22 +111,19 @@ void addColumnGrid(Band& header, Band& row, DataSource* source,
 {
     for (size_t n = 0; n < columns.size(); ++n) {
         const GridColumn& c = columns[n];
-        box(header, numbered(style.headerBoxName, style.headerBoxFirst, n),
-            QRectF(c.left, 0, c.width, style.headerHeight));
+        box(header, style.headerBoxes.of(n), QRectF(c.left, 0, c.width, style.headerHeight));
         if (!c.caption.isEmpty()) {
-            label(header, numbered(style.captionName, style.captionFirst, n), style.captionRect(c),
-                  c.caption, c.captionFont, c.captionAlign);
+            label(header, style.caption.names.of(n), style.caption.rect(c), c.caption,
+                  c.captionFont, c.captionAlign);
         }
         if (c.field.isEmpty()) {
             continue;
         }
-        box(row, numbered(style.rowBoxName, style.rowBoxFirst, n),
-            QRectF(c.left, 0, c.width, style.rowHeight))
+        box(row, style.rowBoxes.of(n), QRectF(c.left, 0, c.width, style.rowHeight))
             ->stretchWithParent = style.stretchRowBoxes;
-        const QString name =
-            c.valueName.isEmpty() ? numbered(style.valueName, style.valueFirst, n) : c.valueName;
+        const QString name = c.valueName.isEmpty() ? style.value.names.of(n) : c.valueName;
         auto* value =
-            dbText(row, name, style.valueRect(c), source, c.field, c.valueFont, c.valueAlign);
+            dbText(row, name, style.value.rect(c), source, c.field, c.valueFont, c.valueAlign);
         if (!c.displayFormat.isEmpty()) {
             value->displayFormat = c.displayFormat;
         }

@@ -181,19 +181,23 @@ std::vector<GridColumn> sideBySide(const std::vector<double>& widths);
 // How a report's grid names and places its cells. Names take the column's number from first;
 // the rectangles are the caption's and value's inside a column.
 struct GridStyle {
+    // A name pattern ("ppShapeLinha%1") and the number of the first column.
+    struct Names {
+        QString pattern;
+        int first = 1;
+        QString of(size_t column) const { return pattern.arg(first + int(column)); }
+    };
+    struct Cell {
+        Names names;
+        std::function<QRectF(const GridColumn&)> rect;
+    };
     double headerHeight;
     double rowHeight;
     bool stretchRowBoxes;
-    QString headerBoxName;
-    QString captionName;
-    QString rowBoxName;
-    QString valueName;
-    int headerBoxFirst = 1;
-    int captionFirst = 1;
-    int rowBoxFirst = 1;
-    int valueFirst = 1;
-    std::function<QRectF(const GridColumn&)> captionRect;
-    std::function<QRectF(const GridColumn&)> valueRect;
+    Names headerBoxes;
+    Cell caption;
+    Names rowBoxes;
+    Cell value;
 };
 
 // The boxes, captions and values of columns, in header and row, the values read from source.

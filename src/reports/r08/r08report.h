@@ -19,13 +19,8 @@
 
 namespace reportengine
 {
-class DataText;
 class Element;
-class ImageElement;
-class Label;
 class Region;
-class Shape;
-class SystemVariable;
 } // namespace reportengine
 
 namespace kit
@@ -61,29 +56,29 @@ public:
     std::shared_ptr<const R08Rows> rows() const { return rows_; }
 
 private:
+    // Each part of the template, followed by the handlers of its bands.
     void build();
+    void ppRelBeforePrint();
     void buildPageHeader();
+    void ppHeaderBand2BeforePrint();
     void buildChamberHeading();
+    void ppGroupHeaderBand2BeforePrint();
     void buildLotGrid(reportengine::Band& heading);
     void buildHalfCarcassList();
+    void ppDetailBand3BeforePrint();
     void buildConformeParaColumn(reportengine::Band& header, reportengine::Band& row,
                                  const kit::GridColumn& column);
+    void ppDetailBand6BeforePrint();
     void buildLotTotal(reportengine::Report& list);
     void buildSummary();
+    void ppSummaryBand4BeforePrint();
     void buildSummaryTitle(reportengine::Band& title, const std::vector<kit::GridColumn>& columns);
     void buildSummaryRow(reportengine::Band& row, const std::vector<kit::GridColumn>& columns);
     void buildSummaryTotals(reportengine::Band& end, const std::vector<kit::GridColumn>& columns,
                             double height);
+    void ppSummaryBand5BeforePrint();
     void buildLegends(reportengine::Band& end, double top);
     void buildSignatures(reportengine::Band& end);
-
-    void ppRelBeforePrint();
-    void ppHeaderBand2BeforePrint();
-    void ppGroupHeaderBand2BeforePrint();
-    void ppDetailBand3BeforePrint();
-    void ppDetailBand6BeforePrint();
-    void ppSummaryBand4BeforePrint();
-    void ppSummaryBand5BeforePrint();
 
     R08Data& data_;
     const R08FormState& state_;

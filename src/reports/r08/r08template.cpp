@@ -57,25 +57,22 @@ std::vector<kit::GridColumn> listColumns()
 
 kit::GridStyle listStyle()
 {
-    kit::GridStyle s;
-    s.headerHeight = 8.202;
-    s.rowHeight = 2.910;
-    s.stretchRowBoxes = true;
-    s.headerBoxName = QStringLiteral("ppShape%1");
-    s.headerBoxFirst = 30;
-    s.captionName = QStringLiteral("ppLabel%1");
-    s.captionFirst = 27;
-    s.rowBoxName = QStringLiteral("ppShape%1");
-    s.rowBoxFirst = 38;
     // A caption of two lines starts higher.
-    s.captionRect = [](const kit::GridColumn& c) {
+    const auto caption = [](const kit::GridColumn& c) {
         const bool twoLines = c.caption.contains(u'\n');
         return QRectF(c.left + 0.3, twoLines ? 1.2 : 2.6, c.width - 0.6, twoLines ? 6 : 3);
     };
-    s.valueRect = [](const kit::GridColumn& c) {
+    const auto value = [](const kit::GridColumn& c) {
         return QRectF(c.left + 0.4, 0.2, c.width - 0.8, 2.6);
     };
-    return s;
+    // The values are named one by one (listColumns).
+    return {8.202,
+            2.910,
+            true,
+            {QStringLiteral("ppShape%1"), 30},
+            {{QStringLiteral("ppLabel%1"), 27}, caption},
+            {QStringLiteral("ppShape%1"), 38},
+            {{}, value}};
 }
 
 // Under its rule, one line of texts 2 mm down; the captions end where their values start.

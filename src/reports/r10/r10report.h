@@ -2,9 +2,9 @@
 #pragma once
 
 #include "forms/datasetsource.h"
-#include "reports/kit/reporttemplate.h"
 #include "forms/reportlogo.h"
 #include "reportengine/report.h"
+#include "reports/kit/reporttemplate.h"
 #include "reports/r10/r10data.h"
 #include "reports/r10/r10export.h"
 
@@ -12,12 +12,8 @@
 
 namespace reportengine
 {
-class DataText;
-class ImageElement;
 class Label;
-class Shape;
 class SubReport;
-class SystemVariable;
 } // namespace reportengine
 
 namespace r10
@@ -45,40 +41,39 @@ public:
     std::shared_ptr<const R10Rows> rows() const { return rows_; }
 
 private:
+    // Each part of the template, followed by the handlers of its bands.
     void build();
+    void ppRelatorioBeforePrint();
     void buildPageHeader();
+    void ppHeaderBand1BeforePrint();
     void buildOpeningHeader();
+    void ppGroupHeaderBand1BeforePrint();
     void buildLotGrid(reportengine::Band& header);
     void buildHalfCarcassList();
+    void ppDetailBand1BeforePrint();
+    void ppDetailBand5BeforePrint();
     void buildTotals();
+    void ppSummaryBand2BeforePrint();
     std::unique_ptr<reportengine::Report> buildLegend();
     void buildSummary();
-    void buildPageFooter();
-
-    void ppRelatorioBeforePrint();
+    void ppSummaryBand1BeforePrint();
     // Keys 5 and 6 of the run, once.
     void buildLegendKeys();
-    void ppHeaderBand1BeforePrint();
-    void ppGroupHeaderBand1BeforePrint();
-    void ppDetailBand1BeforePrint();
-    void ppSummaryBand1BeforePrint();
-    void ppDetailBand5BeforePrint();
-    void ppSummaryBand2BeforePrint();
+    void buildPageFooter();
 
     R10Data& data_;
     const R10FormState& state_;
     std::shared_ptr<R10Rows> rows_;
     bool legendKeysBuilt_ = false;
+    // The elements the handlers change.
+    reportengine::Label* ppLblCamara = nullptr;
+    reportengine::SubReport* ppSubReport5 = nullptr;
 
     forms::DataSetSource ppBDEPipeline2;
     forms::DataSetSource ppBDEPipeline3;
     forms::DataSetSource ppBDEPipeline4;
     forms::DataSetSource ppBDEPipeline5;
     forms::DataSetSource ppBDEPipeline6;
-
-    // The elements the handlers change.
-    reportengine::Label* ppLblCamara = nullptr;
-    reportengine::SubReport* ppSubReport5 = nullptr;
 };
 
 } // namespace r10

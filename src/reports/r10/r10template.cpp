@@ -73,19 +73,14 @@ std::vector<kit::GridColumn> listColumns()
 
 kit::GridStyle listStyle()
 {
-    kit::GridStyle s;
-    s.headerHeight = 7.1;
-    s.rowHeight = 3.2;
-    s.stretchRowBoxes = false;
-    s.headerBoxName = QStringLiteral("ppShapeCabecalho%1");
-    s.captionName = QStringLiteral("ppLabelCabecalho%1");
-    s.rowBoxName = QStringLiteral("ppShapeLinha%1");
-    s.valueName = QStringLiteral("ppDBTextLinha%1");
-    s.captionRect = [](const kit::GridColumn& c) { return textLine(c.left, 3.7, c.width, 7); };
-    s.valueRect = [](const kit::GridColumn& c) {
-        return textLine(c.left, 0.2, c.width, c.valueFont.size);
-    };
-    return s;
+    const auto caption = [](const kit::GridColumn& c) { return textLine(c.left, 3.7, c.width, 7); };
+    kit::GridStyle style{7.1, 3.2, false, {QStringLiteral("ppShapeCabecalho%1")}};
+    style.caption = {{QStringLiteral("ppLabelCabecalho%1")}, caption};
+    style.rowBoxes = {QStringLiteral("ppShapeLinha%1")};
+    style.value = {{QStringLiteral("ppDBTextLinha%1")}, [](const kit::GridColumn& c) {
+                       return textLine(c.left, 0.2, c.width, c.valueFont.size);
+                   }};
+    return style;
 }
 
 } // namespace
