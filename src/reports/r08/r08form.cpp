@@ -13,22 +13,15 @@
 namespace r08
 {
 
-namespace
-{
-
-kit::ReportForm::Definition definition()
-{
-    const kit::ReportForm::Definition::Texts texts{
-        QStringLiteral("R08 - Mapeamento de Câmaras de Resfriamento"), QStringLiteral("R08"),
-        QStringLiteral("Nenhum Mapeamento Encontrado Nesta Data! ")};
-    return {texts, {100, QSize(508, 435)}, kPesquisas};
-}
-
-} // namespace
-
 TF_RMapeamentoCamaraResfriamentoV6::TF_RMapeamentoCamaraResfriamentoV6(
     session::DbConnection& connection, QWidget* parent)
-    : R08FormBase(connection, definition(), parent)
+    : R08FormBase(
+          connection,
+          {{QStringLiteral("R08 - Mapeamento de Câmaras de Resfriamento"), QStringLiteral("R08"),
+            QStringLiteral("Nenhum Mapeamento Encontrado Nesta Data! ")},
+           {100, QSize(508, 435)},
+           kPesquisas},
+          parent)
 {
     wire();
 }

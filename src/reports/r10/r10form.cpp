@@ -17,21 +17,8 @@
 namespace r10
 {
 
-namespace
-{
-
-kit::ReportForm::Definition definition()
-{
-    const kit::ReportForm::Definition::Texts texts{
-        QStringLiteral("R10 - Registro de pH em Meias Carcaças"), QStringLiteral("R10"),
-        QStringLiteral("Nenhum Registro de pH Encontrado Nesta Data!")};
-    return {texts, {140, QSize(560, 502)}, kPesquisas};
-}
-
-} // namespace
-
 TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(session::DbConnection& connection, QWidget* parent)
-    : R10FormBase(connection, definition(), parent)
+    : R10FormBase(connection, {{QStringLiteral("R10 - Registro de pH em Meias Carcaças"), QStringLiteral("R10"), QStringLiteral("Nenhum Registro de pH Encontrado Nesta Data!")}, {140, QSize(560, 502)}, kPesquisas}, parent)
 {
     // F3 opens the search in the chamber memo too, as in the other two and in R08's form.
     wire();

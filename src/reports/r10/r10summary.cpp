@@ -4,29 +4,17 @@
 
 #include "reports/kit/templateparts.h"
 
-#include "forms/reportlogo.h"
-
 #include "reportengine/band.h"
 #include "reportengine/calc.h"
-#include "reportengine/displayformat.h"
 #include "reportengine/group.h"
-#include "reportengine/imageelement.h"
-#include "reportengine/region.h"
 #include "reportengine/subreport.h"
-#include "reportengine/systemvariable.h"
 #include "reportengine/templatebuilder.h"
-
-#include <algorithm>
 
 namespace r10
 {
 
 using namespace reportengine;
-using kit::autoCaption;
-using kit::kLightGrey;
-using kit::kSilver;
-using kit::textLine;
-constexpr double kWidth = kit::kLandscapeWidth;
+using namespace kit;
 
 void R10Report::buildTotals()
 {
@@ -63,7 +51,8 @@ void R10Report::buildTotals()
     auto* total = sum.add<Calc>(QStringLiteral("ppDBCalc1"), textLine(46.3, 0.5, 12.2, 7),
                                 CalcKind::Sum, &ppBDEPipeline3, QStringLiteral("QUANTIDADE"));
     total->font.setPointSizeF(7);
-    sum.add<SubReport>(QStringLiteral("ppSubReport4"), QRectF(0.0, 9.3, kWidth, 4.0), buildLegend())
+    sum.add<SubReport>(QStringLiteral("ppSubReport4"), QRectF(0.0, 9.3, kit::kLandscapeWidth, 4.0),
+                       buildLegend())
         ->keepTogether = true;
 
     footer
@@ -148,8 +137,9 @@ void R10Report::buildSummary()
                                 CalcKind::Sum, &ppBDEPipeline6, QStringLiteral("QTDE"));
     total->font.setPointSizeF(8);
 
-    ppSubReport5 = summary.add<SubReport>(QStringLiteral("ppSubReport5"),
-                                          QRectF(0, 3.7, kWidth, 9.5), std::move(reasons));
+    ppSubReport5 =
+        summary.add<SubReport>(QStringLiteral("ppSubReport5"),
+                               QRectF(0, 3.7, kit::kLandscapeWidth, 9.5), std::move(reasons));
     ppSubReport5->keepTogether = true;
 }
 
