@@ -356,6 +356,44 @@ SELECT E.ID_CAMARA, substr(H.DATA_ABATE, 1, 10), L.SEQUENCIA, H.SEQUENCIA_ABATE,
 QTemporaryDir* R08ReportRuling::dir = nullptr;
 QString* R08ReportRuling::folder = nullptr;
 
+TEST_F(R08ReportRuling, AChamberWalkEndedByADatabaseErrorLeavesTheMainDataSetOnItsRow)
+{
+    session::SessionScope scope;
+    session::TGlobal_Library& library = scope.module();
+    library.Connect(session::SettingsText::parse(testdemo::settings(*folder)));
+    r08::R08Data data(library.DBXConnection());
+    r08::R08Filtros filtros;
+    filtros.idLinhaProducao = 1;
+    filtros.dataAbate = QDate(2026, 12, 15);
+    data.openRelatorio(filtros);
+    session::DataSet& main = data.cds_Relatorio;
+    // The first row of a chamber whose rows name two lists: the walk moves to the second.
+    int first = -1;
+    for (int row = 0; row < main.rowCount() && first < 0; ++row) {
+        main.setCurrentRow(row);
+        const QVariant camara = main.field("ID_CAMARA");
+        QSet<QString> keys;
+        for (int r = row; r < main.rowCount(); ++r) {
+            main.setCurrentRow(r);
+            if (main.field("ID_CAMARA") != camara) {
+                break;
+            }
+            keys.insert(data.listaKey(filtros));
+        }
+        if (keys.size() > 1) {
+            first = row;
+        }
+    }
+    ASSERT_GE(first, 0) << "chamber 5 has a list for each of two days";
+    // Takes every parameter the lots' query is given, and fails when run.
+    data.cds_lotes.setSql(
+        "SELECT NADA FROM DUAL WHERE :ID_CAMARA = :ID_LINHA_PRODUCAO AND :DATA_ABATE IS NULL "
+        "AND :filtrarProcedencia = :FILTRARLOTE");
+    main.setCurrentRow(first);
+    EXPECT_ANY_THROW(data.openCamaraInteira(filtros));
+    EXPECT_EQ(main.currentRow(), first);
+}
+
 TEST_F(R08ReportRuling, EachHeadingListsEveryHalfOfItsChamberOnceWithItsTotalAndNoBlankPage)
 {
     session::SessionScope scope;
