@@ -1,5 +1,6 @@
 #include "reports/r08/r08data.h"
 
+#include "reports/kit/cursorguard.h"
 #include "reports/r08/r08keys.h"
 #include "reports/r08/r08sql.h"
 #include "session/clausulain.h"
@@ -69,6 +70,9 @@ R08Data::Camara R08Data::openCamaraInteira(const R08Filtros& f)
     if (first < 0) {
         return {};
     }
+    // The chamber's first row stays current, also when a query on the way fails: the band
+    // handlers that follow read it.
+    const kit::CursorGuard back(cds_Relatorio);
     const int idCamara = cds_Relatorio.fieldIndex(QStringLiteral("ID_CAMARA"));
     QStringList keys;
     QList<int> rows;
@@ -96,7 +100,6 @@ R08Data::Camara R08Data::openCamaraInteira(const R08Filtros& f)
             lotes.insert(v.toLongLong(), v);
         }
     }
-    cds_Relatorio.setCurrentRow(first);
     camara.lotes = lotes.values();
     return camara;
 }

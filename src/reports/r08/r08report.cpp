@@ -83,9 +83,7 @@ void R08Report::ppDetailBand3BeforePrint()
         loadedList_ = key;
     }
     printedLists_.insert(key);
-    const session::DataSet& main = data_.cds_Relatorio;
-    rows_->list(key, main.field(QStringLiteral("CAMARA")),
-                main.field(QStringLiteral("DATA_FECHAMENTO_CAMARA")), data_.cds_classificado);
+    rows_->list(key, data_.cds_Relatorio, data_.cds_classificado);
 }
 
 void R08Report::ppDetailBand6BeforePrint()
