@@ -189,10 +189,12 @@ QString toQtDateTimeFormat(const QString& format, const QLocale& locale)
 {
     QtFormatWriter out;
     bool afterHour = false;
-    const QString lower = format.toLower();
+    // Lowered a character at a time: a whole text lowered can grow ("İ" gives two characters)
+    // and would no longer line up with format.
+    const int size = int(format.size());
     int i = 0;
-    while (i < lower.size()) {
-        const QChar c = lower[i];
+    while (i < size) {
+        const QChar c = format[i].toLower();
         if (c == '"' || c == '\'') {
             const int end = int(format.indexOf(format[i], i + 1));
             const int stop = end < 0 ? int(format.size()) : end;
@@ -201,7 +203,7 @@ QString toQtDateTimeFormat(const QString& format, const QLocale& locale)
             continue;
         }
         int n = 1;
-        while (i + n < lower.size() && lower[i + n] == c) {
+        while (i + n < size && format[i + n].toLower() == c) {
             ++n;
         }
         const QString field = qtDateTimeField(c, n, afterHour);
