@@ -286,14 +286,93 @@ Options parseArchive(const Parser& p)
     return o;
 }
 
+// The outputs of one report's run: at least one, --pdfa and --attach-rows only with a PDF.
+void readOutputs(const Parser& p, Options& o)
+{
+    o.pdf = single(p, p.pdf, false);
+    o.csv = single(p, p.csv, false);
+    o.xlsx = single(p, p.xlsx, false);
+    o.pdfa = p.parser.isSet(p.pdfa);
+    o.attachRows = p.parser.isSet(p.attachRows);
+    if (o.pdf.isEmpty() && o.csv.isEmpty() && o.xlsx.isEmpty()) {
+        throw BadInputError{QStringLiteral("--pdf is required (or --csv or --xlsx)"), true};
+    }
+    if (o.pdfa && o.pdf.isEmpty()) {
+        throw BadInputError{QStringLiteral("--pdfa needs --pdf"), true};
+    }
+    if (o.attachRows && o.pdf.isEmpty()) {
+        throw BadInputError{QStringLiteral("--attach-rows needs --pdf"), true};
+    }
+}
+
+// The options that belong to one of the reports. Given with the other one, they would be
+// silently ignored: refused instead.
+void readReportOptions(const Parser& p, Options& o)
+{
+    const bool r08 = o.report == QLatin1String("R08");
+    for (const QCommandLineOption* option : {&p.conformePara, &p.assinaturas, &p.situacao}) {
+        const bool ofR08 = option != &p.situacao;
+        if (p.parser.isSet(*option) && ofR08 != r08) {
+            throw BadInputError{QStringLiteral("--%1 is an option of %2, not of %3")
+                                    .arg(option->names().constFirst(),
+                                         ofR08 ? QStringLiteral("R08") : QStringLiteral("R10"),
+                                         o.report),
+                                true};
+        }
+    }
+    if (p.parser.isSet(p.conformePara)) {
+        o.conformePara = onOff(QStringLiteral("conforme-para"), single(p, p.conformePara, false));
+    }
+    if (p.parser.isSet(p.assinaturas)) {
+        o.assinaturas = onOff(QStringLiteral("assinaturas"), single(p, p.assinaturas, false));
+    }
+    if (p.parser.isSet(p.situacao)) {
+        o.situacao = situacaoOption(p);
+    }
+}
+
+Options parseReport(const Parser& p)
+{
+    for (const QCommandLineOption* option : {&p.from, &p.to, &p.lines, &p.reports}) {
+        if (p.parser.isSet(*option)) {
+            throw BadInputError{
+                QStringLiteral("--%1 é uma opção de --archive").arg(option->names().constFirst()),
+                true};
+        }
+    }
+    Options o;
+    o.settings = single(p, p.settings, true);
+    o.report = single(p, p.report, true);
+    o.line = single(p, p.line, true);
+    o.date = single(p, p.date, true);
+    readOutputs(p, o);
+    o.destinos = single(p, p.destinos, false);
+    o.lotes = single(p, p.lotes, false);
+    o.camaras = single(p, p.camaras, false);
+    if (o.report != QLatin1String("R08") && o.report != QLatin1String("R10")) {
+        throw BadInputError{
+            QStringLiteral("unknown report '%1' (this tool runs R08 and R10)").arg(o.report)};
+    }
+    readReportOptions(p, o);
+    if (!QDate::fromString(o.date, QStringLiteral("dd/MM/yyyy")).isValid()) {
+        throw BadInputError{QStringLiteral("--date takes a date DD/MM/YYYY, not '%1'").arg(o.date)};
+    }
+    bool numeric = false;
+    o.line.toDouble(&numeric);
+    if (!numeric) {
+        throw BadInputError{QStringLiteral("unknown production line '%1'").arg(o.line)};
+    }
+    return o;
+}
+
 Options parse(const QStringList& args)
 {
     Parser p;
     if (!p.parser.parse(QStringList{QStringLiteral("rastro-report")} + args)) {
         throw BadInputError{p.parser.errorText(), true};
     }
-    Options o;
     if (p.parser.isSet(p.help) || p.parser.isSet(QStringLiteral("help-all"))) {
+        Options o;
         o.help = true;
         return o;
     }
@@ -308,71 +387,7 @@ Options parse(const QStringList& args)
     if (p.parser.isSet(p.archive)) {
         return parseArchive(p);
     }
-    for (const QCommandLineOption* option : {&p.from, &p.to, &p.lines, &p.reports}) {
-        if (p.parser.isSet(*option)) {
-            throw BadInputError{
-                QStringLiteral("--%1 é uma opção de --archive").arg(option->names().constFirst()),
-                true};
-        }
-    }
-    const auto value = [&](const QCommandLineOption& option, bool required) {
-        return single(p, option, required);
-    };
-    o.settings = value(p.settings, true);
-    o.report = value(p.report, true);
-    o.line = value(p.line, true);
-    o.date = value(p.date, true);
-    o.pdf = value(p.pdf, false);
-    o.csv = value(p.csv, false);
-    o.xlsx = value(p.xlsx, false);
-    o.pdfa = p.parser.isSet(p.pdfa);
-    o.attachRows = p.parser.isSet(p.attachRows);
-    if (o.pdf.isEmpty() && o.csv.isEmpty() && o.xlsx.isEmpty()) {
-        throw BadInputError{QStringLiteral("--pdf is required (or --csv or --xlsx)"), true};
-    }
-    if (o.pdfa && o.pdf.isEmpty()) {
-        throw BadInputError{QStringLiteral("--pdfa needs --pdf"), true};
-    }
-    if (o.attachRows && o.pdf.isEmpty()) {
-        throw BadInputError{QStringLiteral("--attach-rows needs --pdf"), true};
-    }
-    o.destinos = value(p.destinos, false);
-    o.lotes = value(p.lotes, false);
-    o.camaras = value(p.camaras, false);
-    if (o.report != QLatin1String("R08") && o.report != QLatin1String("R10")) {
-        throw BadInputError{
-            QStringLiteral("unknown report '%1' (this tool runs R08 and R10)").arg(o.report)};
-    }
-    // An option of the other report would be silently ignored: refused instead.
-    const bool r08 = o.report == QLatin1String("R08");
-    for (const QCommandLineOption* option : {&p.conformePara, &p.assinaturas, &p.situacao}) {
-        const bool ofR08 = option != &p.situacao;
-        if (p.parser.isSet(*option) && ofR08 != r08) {
-            throw BadInputError{QStringLiteral("--%1 is an option of %2, not of %3")
-                                    .arg(option->names().constFirst(),
-                                         ofR08 ? QStringLiteral("R08") : QStringLiteral("R10"),
-                                         o.report),
-                                true};
-        }
-    }
-    if (p.parser.isSet(p.conformePara)) {
-        o.conformePara = onOff(QStringLiteral("conforme-para"), value(p.conformePara, false));
-    }
-    if (p.parser.isSet(p.assinaturas)) {
-        o.assinaturas = onOff(QStringLiteral("assinaturas"), value(p.assinaturas, false));
-    }
-    if (p.parser.isSet(p.situacao)) {
-        o.situacao = situacaoOption(p);
-    }
-    if (!QDate::fromString(o.date, QStringLiteral("dd/MM/yyyy")).isValid()) {
-        throw BadInputError{QStringLiteral("--date takes a date DD/MM/YYYY, not '%1'").arg(o.date)};
-    }
-    bool numeric = false;
-    o.line.toDouble(&numeric);
-    if (!numeric) {
-        throw BadInputError{QStringLiteral("unknown production line '%1'").arg(o.line)};
-    }
-    return o;
+    return parseReport(p);
 }
 
 } // namespace
