@@ -115,7 +115,7 @@ struct Options {
 struct Hooks {
     Reports reports;
     BeforePrint beforePrint;
-    ArchiveHook afterFile;
+    ArchiveHook afterFile{};
 };
 
 // The exit code for a failure whose text has been shown.

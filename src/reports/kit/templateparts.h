@@ -93,7 +93,7 @@ struct EmissionPart {
     QString name;
     QRectF rect;
     reportengine::SystemVariableType type;
-    QString format; // empty: the variable's own
+    QString format{}; // empty: the variable's own
 };
 
 // The page footer: the signatures a report prints on every page, the rule above the system's
@@ -146,14 +146,14 @@ struct LegendLayout {
     } title;
     struct Row {
         double height;
-        double width;      // of the frame or between the side rules
-        QString frameName; // a box around each row; empty: a rule at each side instead
-        std::vector<std::pair<QString, double>> separators; // rules between columns, at x
-        std::vector<FieldPart> fields;
+        double width;        // of the frame or between the side rules
+        QString frameName{}; // a box around each row; empty: a rule at each side instead
+        std::vector<std::pair<QString, double>> separators{}; // rules between columns, at x
+        std::vector<FieldPart> fields{};
     } row;
-    QString endName; // a rule under the last row; empty: none
+    QString endName{}; // a rule under the last row; empty: none
     // Heading cells under the title (column captions), drawn by the report; may be empty.
-    std::function<void(reportengine::Band& title)> heading;
+    std::function<void(reportengine::Band& title)> heading{};
 };
 
 std::unique_ptr<reportengine::Report> buildLegend(const LegendLayout& layout,
@@ -194,10 +194,10 @@ struct GridStyle {
     double headerHeight;
     double rowHeight;
     bool stretchRowBoxes;
-    Names headerBoxes;
-    Cell caption;
-    Names rowBoxes;
-    Cell value;
+    Names headerBoxes{};
+    Cell caption{};
+    Names rowBoxes{};
+    Cell value{};
 };
 
 // The boxes, captions and values of columns, in header and row, the values read from source.
