@@ -13,6 +13,17 @@ QVariant cell(const ExportColumn& column, const QVariant& value)
 
 } // namespace
 
+ExportColumns halfCarcassColumns(const HalfCarcassFields& f, const ExportColumns& after)
+{
+    ExportColumns columns{{"Lote", f.lote},
+                          {"Seq.", f.sequencia},
+                          {"Banda", f.banda},
+                          {"Habilitação", f.habilitacao},
+                          {"SISBOV", f.sisbov, Identifier}};
+    columns.insert(columns.end(), after.begin(), after.end());
+    return columns;
+}
+
 ExportColumns shownColumns(const ExportColumns& columns, bool optionalShown)
 {
     ExportColumns shown;

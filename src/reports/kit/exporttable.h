@@ -30,6 +30,17 @@ struct ExportColumn {
 };
 using ExportColumns = std::vector<ExportColumn>;
 
+// The fields that name a half carcass in a report's list, and the columns that show them: the
+// same captions in every report's spreadsheet, then the report's own columns after them.
+struct HalfCarcassFields {
+    const char* lote;
+    const char* sequencia;
+    const char* banda;
+    const char* habilitacao;
+    const char* sisbov;
+};
+ExportColumns halfCarcassColumns(const HalfCarcassFields& fields, const ExportColumns& after);
+
 // The columns a run shows: all of them, or those that are not optional.
 ExportColumns shownColumns(const ExportColumns& columns, bool optionalShown);
 

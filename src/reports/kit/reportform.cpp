@@ -15,7 +15,7 @@ namespace kit
 ReportForm::ReportForm(session::DbConnection& connection, Definition definition, QWidget* parent)
     : forms::TCF_Print_Form7(parent), connection_(connection), definition_(std::move(definition))
 {
-    setWindowTitle(definition_.texts.title);
+    setWindowTitle(definition_.report.title());
 }
 
 ReportForm::~ReportForm() = default;
@@ -41,9 +41,9 @@ void ReportForm::wire(session::DataSet& lines, FormState& state, Filtros& filtro
     // was printed.
     dataTables = [this] { return printedRows(); };
     archiveTitle = [this] { return documentTitle(windowTitle()); };
-    proposedFileName = [this] { return fileName(definition_.texts.code); };
+    proposedFileName = [this] { return fileName(definition_.report.code); };
     stampParameters = [this] {
-        return commonStamp(definition_.texts.code) + ownStamp() + sessionStamp(connection_);
+        return commonStamp(definition_.report.code) + ownStamp() + sessionStamp(connection_);
     };
     inputFiles = [this] { return session::databaseFiles(connection_.databaseName()); };
 }
@@ -116,7 +116,7 @@ forms::PrintOutcome ReportForm::B_VisualizaClick(QObject* Sender)
     takeOwnOptions();
     return previewOrPrint(
         Sender, printedReport(), [this] { openMain(); }, [this] { return mainData().isEmpty(); },
-        definition_.texts.noData);
+        definition_.noData);
 }
 
 } // namespace kit

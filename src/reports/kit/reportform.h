@@ -8,6 +8,7 @@
 #include "forms/reportlogo.h"
 #include "reports/kit/formstate.h"
 #include "reports/kit/reportlists.h"
+#include "reports/kit/reportname.h"
 
 #include <QSize>
 
@@ -32,11 +33,8 @@ class ReportForm : public forms::TCF_Print_Form7, public ReportParameterControls
 public:
     // What tells one report's form from another's.
     struct Definition {
-        struct Texts {
-            QString title;  // the window's, "R08 - Mapeamento de Câmaras de Resfriamento"
-            QString code;   // "R08": the stamp's report, the start of a proposed file name
-            QString noData; // the message when the main data set is empty
-        } texts;
+        ReportName report;
+        QString noData; // the message when the main data set is empty
         struct Pixels {
             int dateWidth = 0; // of the slaughter date's edit
             QSize clientSize;
@@ -46,7 +44,7 @@ public:
 
     ~ReportForm() override;
 
-    const QString& reportCode() const { return definition_.texts.code; }
+    const QString& reportCode() const { return definition_.report.code; }
 
     QPlainTextEdit* edtDestinos() const;
     QPlainTextEdit* edtLote() const;

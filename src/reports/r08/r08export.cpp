@@ -11,13 +11,10 @@ using kit::ExportColumns;
 // The chamber heading a list prints under.
 const ExportColumns kHeading = {{"Câmara", "CAMARA"},
                                 {"Data Fechamento", "DATA_FECHAMENTO_CAMARA", kit::Date}};
-const ExportColumns kHalves = {{"Lote", "SEQ_LOTE"},
-                               {"Seq.", "SEQUENCIA_ABATE"},
-                               {"Banda", "BANDA"},
-                               {"Habilitação", "CLASSIFICACAO"},
-                               {"SISBOV", "NUMERO_DIA", kit::Identifier},
-                               {"Motivo Desclassificação", "ANOMALIAS", kit::Identifier},
-                               {"Conforme Para", "STATUS", kit::Optional}};
+const ExportColumns kHalves =
+    kit::halfCarcassColumns({"SEQ_LOTE", "SEQUENCIA_ABATE", "BANDA", "CLASSIFICACAO", "NUMERO_DIA"},
+                            {{"Motivo Desclassificação", "ANOMALIAS", kit::Identifier},
+                             {"Conforme Para", "STATUS", kit::Optional}});
 const ExportColumns kResumo = {{"Câmara", "CAMARA"},
                                {"Habilitação", "CLASSIFICACAO_RASTREABILIDADE"},
                                {"Conforme Para", "STATUS", kit::Optional},

@@ -13,15 +13,17 @@
 namespace r08
 {
 
+namespace
+{
+
+// The form's message when the main data set is empty.
+const QString kNoData = QStringLiteral("Nenhum Mapeamento Encontrado Nesta Data! ");
+
+} // namespace
+
 TF_RMapeamentoCamaraResfriamentoV6::TF_RMapeamentoCamaraResfriamentoV6(
     session::DbConnection& connection, QWidget* parent)
-    : R08FormBase(
-          connection,
-          {{QStringLiteral("R08 - Mapeamento de Câmaras de Resfriamento"), QStringLiteral("R08"),
-            QStringLiteral("Nenhum Mapeamento Encontrado Nesta Data! ")},
-           {100, QSize(508, 435)},
-           kPesquisas},
-          parent)
+    : R08FormBase(connection, {kReport, kNoData, {100, QSize(508, 435)}, kPesquisas}, parent)
 {
     wire();
 }

@@ -4,6 +4,7 @@
 #include "forms/datasetsource.h"
 #include "reportengine/report.h"
 #include "reportengine/tabledatasource.h"
+#include "reports/kit/reportname.h"
 #include "reports/kit/reporttemplate.h"
 #include "reports/r08/r08data.h"
 #include "reports/r08/r08export.h"
@@ -30,6 +31,10 @@ struct GridColumn;
 
 namespace r08
 {
+
+// The report's code and name: its form's title and its page header.
+inline const kit::ReportName kReport{QStringLiteral("R08"),
+                                     QStringLiteral("Mapeamento de Câmaras de Resfriamento")};
 
 // What the band handlers read from the parameter form.
 struct R08FormState : kit::FormState {

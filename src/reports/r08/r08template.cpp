@@ -112,8 +112,8 @@ void R08Report::buildPageHeader()
     Band& b = ppRel.band(BandKind::PageHeader, 42.333);
     b.beforePrint = [this] { ppHeaderBand2BeforePrint(); };
     logoImage_ = b.add<ImageElement>(QStringLiteral("ppImage2"), QRectF(0, 0, 40.7, 15.3));
-    label(b, QStringLiteral("ppLabel11"), QRectF(140, 1, kLandscapeWidth - 140, 7),
-          QStringLiteral("Mapeamento de Câmaras de Resfriamento"), {14, true}, Alignment::Right);
+    label(b, QStringLiteral("ppLabel11"), QRectF(140, 1, kLandscapeWidth - 140, 7), kReport.name,
+          {14, true}, Alignment::Right);
     box(b, QStringLiteral("ppShape9"), QRectF(0, 15.6, kLandscapeWidth, 26.7));
     struct Line {
         const char* labelName;
@@ -150,7 +150,7 @@ void R08Report::buildPageHeader()
     box(b, QStringLiteral("ppShape10"), QRectF(kLandscapeWidth - 20, 15.6 + 26.7 - 6.2, 20, 6.2),
         kSilver, QColor());
     label(b, QStringLiteral("ppLabel22"), QRectF(kLandscapeWidth - 19, 15.6 + 26.7 - 5.6, 18, 5),
-          QStringLiteral("R08"), {11, true}, Alignment::Right);
+          kReport.code, {11, true}, Alignment::Right);
 }
 
 void R08Report::buildChamberHeading()

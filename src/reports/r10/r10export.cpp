@@ -20,14 +20,11 @@ const ExportColumns kOpening = {{"Câmara", "DESCRICAO_CAMARA"},
 const ExportColumns kOpeningKey = {{"Câmara", "DESCRICAO_CAMARA"},
                                    {"Fechamento", "DATA_FECHAMENTO_CAMARA", kit::Date},
                                    {"Abertura", "DATA_ABERTURA_CAMARA", kit::Date}};
-const ExportColumns kHalves = {{"Lote", "LOTE"},
-                               {"Seq.", "SEQUENCIAL"},
-                               {"Banda", "BANDA"},
-                               {"Habilitação", "PROCEDENCIA"},
-                               {"SISBOV", "NUMERO_DIA", kit::Identifier},
-                               {"pH", "VALOR_PH"},
-                               {"Conforme Para", "STATUS"},
-                               {"Motivo Desclassificação", "ANOMALIAS", kit::Identifier}};
+const ExportColumns kHalves =
+    kit::halfCarcassColumns({"LOTE", "SEQUENCIAL", "BANDA", "PROCEDENCIA", "NUMERO_DIA"},
+                            {{"pH", "VALOR_PH"},
+                             {"Conforme Para", "STATUS"},
+                             {"Motivo Desclassificação", "ANOMALIAS", kit::Identifier}});
 const ExportColumns kTotals = {{"Status", "STATUS"}, {"Quantidade", "QUANTIDADE"}};
 const ExportColumns kReasons = {
     {"Código", "CODIGO", kit::Identifier}, {"Descrição", "DESCRICAO"}, {"Quantidade", "QTDE"}};

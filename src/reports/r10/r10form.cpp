@@ -17,8 +17,16 @@
 namespace r10
 {
 
+namespace
+{
+
+// The form's message when the main data set is empty.
+const QString kNoData = QStringLiteral("Nenhum Registro de pH Encontrado Nesta Data!");
+
+} // namespace
+
 TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(session::DbConnection& connection, QWidget* parent)
-    : R10FormBase(connection, {{QStringLiteral("R10 - Registro de pH em Meias Carcaças"), QStringLiteral("R10"), QStringLiteral("Nenhum Registro de pH Encontrado Nesta Data!")}, {140, QSize(560, 502)}, kPesquisas}, parent)
+    : R10FormBase(connection, {kReport, kNoData, {140, QSize(560, 502)}, kPesquisas}, parent)
 {
     // F3 opens the search in the chamber memo too, as in the other two and in R08's form.
     wire();

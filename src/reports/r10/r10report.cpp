@@ -24,7 +24,8 @@ using namespace reportengine;
 
 R10Report::R10Report(R10Data& data, const R10FormState& state, forms::LogoSource logo)
     : ReportTemplate(data.cds_Relatorio, std::move(logo)),
-      ppRelatorio(QStringLiteral("ppRelatorio")), data_(data), state_(state), ppBDEPipeline2(data.cds_RelatorioItem), ppBDEPipeline3(data.CDS_Total),
+      ppRelatorio(QStringLiteral("ppRelatorio")), data_(data), state_(state),
+      ppBDEPipeline2(data.cds_RelatorioItem), ppBDEPipeline3(data.CDS_Total),
       ppBDEPipeline4(data.CDS_Legenda), ppBDEPipeline5(data.cds_lotes),
       ppBDEPipeline6(data.cdsLegendaAnomalias)
 {

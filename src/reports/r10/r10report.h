@@ -4,6 +4,7 @@
 #include "forms/datasetsource.h"
 #include "forms/reportlogo.h"
 #include "reportengine/report.h"
+#include "reports/kit/reportname.h"
 #include "reports/kit/reporttemplate.h"
 #include "reports/r10/r10data.h"
 #include "reports/r10/r10export.h"
@@ -18,6 +19,10 @@ class SubReport;
 
 namespace r10
 {
+
+// The report's code and name: its form's title and its page header.
+inline const kit::ReportName kReport{QStringLiteral("R10"),
+                                     QStringLiteral("Registro de pH em Meias Carcaças")};
 
 // What the band handlers read from the parameter form.
 struct R10FormState : kit::FormState {

@@ -105,8 +105,8 @@ void R10Report::buildPageHeader()
     box(b, QStringLiteral("ppShape1"), QRectF(0, 17.7, kWidth, 29.9));
     logoImage_ = b.add<ImageElement>(QStringLiteral("ppImage1"), QRectF(0, 1.1, 45.0, 16.4));
     logoImage_->keepAspectRatio = true;
-    label(b, QStringLiteral("ppLabel1"), textLine(186.3, 11.1, 97.4, 14),
-          QStringLiteral("Registro de pH em Meias Carcaças"), {14, true}, Alignment::Right);
+    label(b, QStringLiteral("ppLabel1"), textLine(186.3, 11.1, 97.4, 14), kReport.name, {14, true},
+          Alignment::Right);
 
     struct Row {
         const char* labelName;
@@ -142,8 +142,8 @@ void R10Report::buildPageHeader()
     sif->font.setItalic(true);
     sif->autoSize = true;
     box(b, QStringLiteral("ppShape2"), QRectF(273.6, 41.0, 10.6, 6.3), kLightGrey, QColor());
-    label(b, QStringLiteral("ppLabel9"), textLine(275.7, 41.8, 7.1, 11), QStringLiteral("R10"),
-          {11, true}, Alignment::Right);
+    label(b, QStringLiteral("ppLabel9"), textLine(275.7, 41.8, 7.1, 11), kReport.code, {11, true},
+          Alignment::Right);
 }
 
 void R10Report::buildOpeningHeader()
@@ -251,7 +251,7 @@ void R10Report::buildHalfCarcassList()
     statusCell_ = box(*status, QStringLiteral("ppShape18"), QRectF(0, 0, 55.8, 3.2), Qt::white);
     statusCell_->stretchWithParent = true;
     statusText_ = dbText(*status, QStringLiteral("ppDBText24"), textLine(0.4, 0.2, 55.0, 6),
-                        &ppBDEPipeline2, QStringLiteral("STATUS"), {6, false}, Alignment::Center);
+                         &ppBDEPipeline2, QStringLiteral("STATUS"), {6, false}, Alignment::Center);
     statusText_->wrap = WrapMode::Word;
 
     // Kept together; right under its opening's header it counts as starting at the top of
