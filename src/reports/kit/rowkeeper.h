@@ -1,6 +1,7 @@
 // What a run's band handlers read, kept for the report's data files as the pages show it.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <utility>
 #include <vector>
@@ -26,7 +27,7 @@ public:
     const std::vector<Reading>& readings() const { return readings_; }
 
 private:
-    std::map<Key, size_t> index_; // the position of each key's reading
+    std::map<Key, std::size_t> index_; // the position of each key's reading
     std::vector<Reading> readings_;
 };
 

@@ -9,6 +9,7 @@
 #include "session/clausulain.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 
 namespace r08
 {
