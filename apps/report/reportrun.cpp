@@ -1,15 +1,10 @@
+// rastro-report's command line: its options read and checked, the outputs refused as the
+// preview refuses them, the run handed to the report kit's headless run.
 #include "reportrun.h"
-#include "reportrun_p.h"
 
-#include "forms/dateedit.h"
 #include "forms/messageservice.h"
-#include "forms/selectionlist.h"
+#include "forms/outputpaths.h"
 #include "lookup/sharedsearchdialogs.h"
-#include "platform/filesystem.h"
-#include "platform/interruptcleanup.h"
-#include "reportengine/datatable.h"
-#include "reportengine/pdftarget.h"
-#include "reportengine/stampedpdftarget.h"
 #include "reports/r08/r08form.h"
 #include "reports/r10/r10form.h"
 #include "session/dbconnection.h"
@@ -291,14 +286,93 @@ Options parseArchive(const Parser& p)
     return o;
 }
 
+// The outputs of one report's run: at least one, --pdfa and --attach-rows only with a PDF.
+void readOutputs(const Parser& p, Options& o)
+{
+    o.pdf = single(p, p.pdf, false);
+    o.csv = single(p, p.csv, false);
+    o.xlsx = single(p, p.xlsx, false);
+    o.pdfa = p.parser.isSet(p.pdfa);
+    o.attachRows = p.parser.isSet(p.attachRows);
+    if (o.pdf.isEmpty() && o.csv.isEmpty() && o.xlsx.isEmpty()) {
+        throw BadInputError{QStringLiteral("--pdf is required (or --csv or --xlsx)"), true};
+    }
+    if (o.pdfa && o.pdf.isEmpty()) {
+        throw BadInputError{QStringLiteral("--pdfa needs --pdf"), true};
+    }
+    if (o.attachRows && o.pdf.isEmpty()) {
+        throw BadInputError{QStringLiteral("--attach-rows needs --pdf"), true};
+    }
+}
+
+// The options that belong to one of the reports. Given with the other one, they would be
+// silently ignored: refused instead.
+void readReportOptions(const Parser& p, Options& o)
+{
+    const bool r08 = o.report == QLatin1String("R08");
+    for (const QCommandLineOption* option : {&p.conformePara, &p.assinaturas, &p.situacao}) {
+        const bool ofR08 = option != &p.situacao;
+        if (p.parser.isSet(*option) && ofR08 != r08) {
+            throw BadInputError{QStringLiteral("--%1 is an option of %2, not of %3")
+                                    .arg(option->names().constFirst(),
+                                         ofR08 ? QStringLiteral("R08") : QStringLiteral("R10"),
+                                         o.report),
+                                true};
+        }
+    }
+    if (p.parser.isSet(p.conformePara)) {
+        o.conformePara = onOff(QStringLiteral("conforme-para"), single(p, p.conformePara, false));
+    }
+    if (p.parser.isSet(p.assinaturas)) {
+        o.assinaturas = onOff(QStringLiteral("assinaturas"), single(p, p.assinaturas, false));
+    }
+    if (p.parser.isSet(p.situacao)) {
+        o.situacao = situacaoOption(p);
+    }
+}
+
+Options parseReport(const Parser& p)
+{
+    for (const QCommandLineOption* option : {&p.from, &p.to, &p.lines, &p.reports}) {
+        if (p.parser.isSet(*option)) {
+            throw BadInputError{
+                QStringLiteral("--%1 é uma opção de --archive").arg(option->names().constFirst()),
+                true};
+        }
+    }
+    Options o;
+    o.settings = single(p, p.settings, true);
+    o.report = single(p, p.report, true);
+    o.line = single(p, p.line, true);
+    o.date = single(p, p.date, true);
+    readOutputs(p, o);
+    o.destinos = single(p, p.destinos, false);
+    o.lotes = single(p, p.lotes, false);
+    o.camaras = single(p, p.camaras, false);
+    if (o.report != QLatin1String("R08") && o.report != QLatin1String("R10")) {
+        throw BadInputError{
+            QStringLiteral("unknown report '%1' (this tool runs R08 and R10)").arg(o.report)};
+    }
+    readReportOptions(p, o);
+    if (!QDate::fromString(o.date, QStringLiteral("dd/MM/yyyy")).isValid()) {
+        throw BadInputError{QStringLiteral("--date takes a date DD/MM/YYYY, not '%1'").arg(o.date)};
+    }
+    bool numeric = false;
+    o.line.toDouble(&numeric);
+    if (!numeric) {
+        throw BadInputError{QStringLiteral("unknown production line '%1'").arg(o.line)};
+    }
+    return o;
+}
+
 Options parse(const QStringList& args)
 {
     Parser p;
     if (!p.parser.parse(QStringList{QStringLiteral("rastro-report")} + args)) {
         throw BadInputError{p.parser.errorText(), true};
     }
-    Options o;
     if (p.parser.isSet(p.help) || p.parser.isSet(QStringLiteral("help-all"))) {
+        Options o;
         o.help = true;
         return o;
     }
@@ -313,174 +387,46 @@ Options parse(const QStringList& args)
     if (p.parser.isSet(p.archive)) {
         return parseArchive(p);
     }
-    for (const QCommandLineOption* option : {&p.from, &p.to, &p.lines, &p.reports}) {
-        if (p.parser.isSet(*option)) {
-            throw BadInputError{
-                QStringLiteral("--%1 é uma opção de --archive").arg(option->names().constFirst()),
-                true};
-        }
-    }
-    const auto value = [&](const QCommandLineOption& option, bool required) {
-        return single(p, option, required);
-    };
-    o.settings = value(p.settings, true);
-    o.report = value(p.report, true);
-    o.line = value(p.line, true);
-    o.date = value(p.date, true);
-    o.pdf = value(p.pdf, false);
-    o.csv = value(p.csv, false);
-    o.xlsx = value(p.xlsx, false);
-    o.pdfa = p.parser.isSet(p.pdfa);
-    o.attachRows = p.parser.isSet(p.attachRows);
-    if (o.pdf.isEmpty() && o.csv.isEmpty() && o.xlsx.isEmpty()) {
-        throw BadInputError{QStringLiteral("--pdf is required (or --csv or --xlsx)"), true};
-    }
-    if (o.pdfa && o.pdf.isEmpty()) {
-        throw BadInputError{QStringLiteral("--pdfa needs --pdf"), true};
-    }
-    if (o.attachRows && o.pdf.isEmpty()) {
-        throw BadInputError{QStringLiteral("--attach-rows needs --pdf"), true};
-    }
-    o.destinos = value(p.destinos, false);
-    o.lotes = value(p.lotes, false);
-    o.camaras = value(p.camaras, false);
-    if (o.report != QLatin1String("R08") && o.report != QLatin1String("R10")) {
-        throw BadInputError{
-            QStringLiteral("unknown report '%1' (this tool runs R08 and R10)").arg(o.report)};
-    }
-    // An option of the other report would be silently ignored: refused instead.
-    const bool r08 = o.report == QLatin1String("R08");
-    for (const QCommandLineOption* option : {&p.conformePara, &p.assinaturas, &p.situacao}) {
-        const bool ofR08 = option != &p.situacao;
-        if (p.parser.isSet(*option) && ofR08 != r08) {
-            throw BadInputError{QStringLiteral("--%1 is an option of %2, not of %3")
-                                    .arg(option->names().constFirst(),
-                                         ofR08 ? QStringLiteral("R08") : QStringLiteral("R10"),
-                                         o.report),
-                                true};
-        }
-    }
-    if (p.parser.isSet(p.conformePara)) {
-        o.conformePara = onOff(QStringLiteral("conforme-para"), value(p.conformePara, false));
-    }
-    if (p.parser.isSet(p.assinaturas)) {
-        o.assinaturas = onOff(QStringLiteral("assinaturas"), value(p.assinaturas, false));
-    }
-    if (p.parser.isSet(p.situacao)) {
-        o.situacao = situacaoOption(p);
-    }
-    if (!QDate::fromString(o.date, QStringLiteral("dd/MM/yyyy")).isValid()) {
-        throw BadInputError{QStringLiteral("--date takes a date DD/MM/YYYY, not '%1'").arg(o.date)};
-    }
-    bool numeric = false;
-    o.line.toDouble(&numeric);
-    if (!numeric) {
-        throw BadInputError{QStringLiteral("unknown production line '%1'").arg(o.line)};
-    }
-    return o;
+    return parseReport(p);
 }
 
 } // namespace
 
-session::SettingsText readSettings(const QString& path)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        throw BadInputError{QStringLiteral("cannot read the settings file %1").arg(path)};
-    }
-    return session::SettingsText::parse(file.readAll());
-}
-
-void say(const QString& text)
-{
-    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
-
-QuietMessages::QuietMessages(std::function<void()> beforeSay)
-    : beforeSay_(std::move(beforeSay)), previous_(&forms::MessageService::instance())
-{
-    setInstance(this);
-}
-
-QuietMessages::~QuietMessages()
-{
-    setInstance(previous_);
-}
-
-void QuietMessages::warning(QWidget*, const QString& text)
-{
-    if (beforeSay_) {
-        beforeSay_();
-    }
-    say(text);
-}
-
-void QuietMessages::error(QWidget* parent, const QString& text)
-{
-    warning(parent, text);
-}
-
 namespace
 {
 
-// The output is written through a temporary file in its folder and renamed over the target,
-// so a target that is an input of the run, a folder, a device or a FIFO would be destroyed or
-// replaced: those are refused here, before any work. Files are compared by device and inode,
-// so another name for the same file (relative, through a link) is caught too.
-void checkOutput(const QString& option, const QString& pdf, const QStringList& inputs)
+// A target the forms would refuse is refused here too, before any work, with the option that
+// names it.
+void checkOutput(const QString& option, const QString& file, const QStringList& inputs)
 {
-    const QFileInfo out(pdf);
-    if (out.fileName().isEmpty()) {
-        throw BadInputError{QStringLiteral("--%1 %2 names no file").arg(option, pdf)};
-    }
-    if (out.exists()) {
-        if (out.isDir()) {
-            throw BadInputError{QStringLiteral("--%1 %2 is a folder").arg(option, pdf)};
-        }
-        if (!out.isFile()) {
-            throw BadInputError{QStringLiteral("--%1 %2 is not a regular file (a device, a FIFO "
-                                               "or a socket); it is left as it is")
-                                    .arg(option, pdf)};
-        }
-        for (const QString& input : inputs) {
-            const QString real = QFileInfo(input).canonicalFilePath();
-            if (platform::sameExistingFile(input, pdf) ||
-                (!real.isEmpty() && real == out.canonicalFilePath())) {
-                throw BadInputError{
-                    QStringLiteral("--%1 %2 is %3, an input of this run; it is left as it is")
-                        .arg(option, pdf)
-                        .arg(QDir::toNativeSeparators(input))};
-            }
-        }
-        if (!out.isWritable()) {
-            throw BadInputError{QStringLiteral("cannot write %1").arg(pdf)};
-        }
-    } else if (out.isSymLink()) {
+    const forms::OutputCheck check = forms::checkOutputPath(file, inputs);
+    switch (check.refusal) {
+    case forms::OutputRefusal::Accepted:
+        return;
+    case forms::OutputRefusal::NoFileName:
+        throw BadInputError{QStringLiteral("--%1 %2 names no file").arg(option, file)};
+    case forms::OutputRefusal::Folder:
+        throw BadInputError{QStringLiteral("--%1 %2 is a folder").arg(option, file)};
+    case forms::OutputRefusal::NotRegularFile:
+        throw BadInputError{QStringLiteral("--%1 %2 is not a regular file (a device, a FIFO "
+                                           "or a socket); it is left as it is")
+                                .arg(option, file)};
+    case forms::OutputRefusal::InputOfRun:
         throw BadInputError{
-            QStringLiteral("--%1 %2 is a link to nothing; it is left as it is").arg(option, pdf)};
+            QStringLiteral("--%1 %2 is %3, an input of this run; it is left as it is")
+                .arg(option, file)
+                .arg(QDir::toNativeSeparators(check.input))};
+    case forms::OutputRefusal::NotWritable:
+        throw BadInputError{QStringLiteral("cannot write %1").arg(file)};
+    case forms::OutputRefusal::DanglingLink:
+        throw BadInputError{
+            QStringLiteral("--%1 %2 is a link to nothing; it is left as it is").arg(option, file)};
+    case forms::OutputRefusal::FolderNotWritable:
+        break;
     }
-    const QFileInfo folder(out.absolutePath());
-    if (!folder.isDir() || !folder.isWritable()) {
-        throw BadInputError{QStringLiteral("cannot write %1: the folder %2 is missing or not "
-                                           "writable")
-                                .arg(pdf, QDir::toNativeSeparators(folder.filePath()))};
-    }
-}
-
-// Where an output lands: its folder (which exists by now) resolved through links, and its name.
-QString landingPath(const QString& file)
-{
-    const QFileInfo info(file);
-    return QFileInfo(info.absolutePath()).canonicalFilePath() + u'/' + info.fileName();
-}
-
-// True when a and b name one file: one path, or two names (links) of one existing file.
-bool sameFile(const QString& a, const QString& b)
-{
-    if (landingPath(a) == landingPath(b)) {
-        return true;
-    }
-    return platform::sameExistingFile(a, b);
+    throw BadInputError{QStringLiteral("cannot write %1: the folder %2 is missing or not "
+                                       "writable")
+                            .arg(file, QDir::toNativeSeparators(check.folder))};
 }
 
 // Two outputs in one file would leave only the last one written, with both reported as
@@ -489,148 +435,13 @@ void checkDistinctOutputs(const QList<std::pair<QString, QString>>& outputs)
 {
     for (qsizetype i = 0; i < outputs.size(); ++i) {
         for (qsizetype j = i + 1; j < outputs.size(); ++j) {
-            if (sameFile(outputs[i].second, outputs[j].second)) {
+            if (forms::sameOutputFile(outputs[i].second, outputs[j].second)) {
                 throw BadInputError{
                     QStringLiteral("--%1 and --%2 name the same file %3")
                         .arg(outputs[i].first, outputs[j].first, outputs[j].second)};
             }
         }
     }
-}
-
-QString lines(const QString& commaList)
-{
-    return commaList.split(u',').join(u'\n');
-}
-
-// Writes the rows of the printed report to the data files asked for.
-int writeData(const Options& o, forms::TCF_Print_Form7& form)
-{
-    if (o.csv.isEmpty() && o.xlsx.isEmpty()) {
-        return Written;
-    }
-    if (!form.dataTables) {
-        say(QStringLiteral("this report has no rows to write to a data file"));
-        return BadInput;
-    }
-    const QList<reportengine::DataTable> tables = form.dataTables();
-    QString error;
-    if (!o.csv.isEmpty()) {
-        if (!reportengine::writeCsv(o.csv, tables, &error)) {
-            say(error);
-            return OutputFailed;
-        }
-        std::printf("%s\n", QDir::toNativeSeparators(o.csv).toLocal8Bit().constData());
-    }
-    if (!o.xlsx.isEmpty()) {
-        if (!reportengine::writeXlsx(o.xlsx, tables, &error)) {
-            say(error);
-            return OutputFailed;
-        }
-        std::printf("%s\n", QDir::toNativeSeparators(o.xlsx).toLocal8Bit().constData());
-    }
-    return Written;
-}
-
-// Fills in the controls both report forms share as a user would, lets fillOwn set the
-// report's own, and clicks "&Imprime"; the form's print action goes through the frame's guard,
-// which shows any failure's text (on standard error here). The outcome comes from the form,
-// never from the text of a message.
-int fillAndPrint(forms::TCF_Print_Form7& form, lookup::ReportParameterControls& controls,
-                 const Options& o, const Destination& destination,
-                 const std::function<void()>& fillOwn)
-{
-    if (!form.isVisible()) {
-        form.show(); // shows the form as the launcher would: today's date, the line list
-        QApplication::processEvents();
-    }
-    if (form.openFailure()) {
-        return exitCodeFor(form.openFailure());
-    }
-    const int index = controls.DBLookupComboBoxLinha->findData(o.line.toDouble());
-    if (index < 0) {
-        throw BadInputError{QStringLiteral("unknown production line '%1'").arg(o.line)};
-    }
-    controls.DBLookupComboBoxLinha->setCurrentIndex(index);
-    controls.cxDateEditDataAbate->setText(o.date);
-    controls.destinos->memo->setPlainText(lines(o.destinos));
-    controls.lotes->memo->setPlainText(lines(o.lotes));
-    controls.camaras->memo->setPlainText(lines(o.camaras));
-    for (forms::SelectionList* list : {controls.destinos, controls.lotes, controls.camaras}) {
-        list->exitHandler();
-    }
-    form.printTarget = [&destination, &form] { return destination.target(form); };
-    fillOwn();
-
-    form.B_Imprime->click();
-    const std::optional<forms::ActionResult>& result = form.lastAction();
-    if (!result) {
-        say(QStringLiteral("the print action did not run"));
-        return Failed;
-    }
-    if (result->failure) {
-        return exitCodeFor(result->failure);
-    }
-    switch (result->outcome) {
-    case forms::PrintOutcome::Printed:
-        return destination.printed(form);
-    case forms::PrintOutcome::NoData:
-        return NoData;
-    case forms::PrintOutcome::BadInput:
-        return BadInput;
-    case forms::PrintOutcome::Cancelled:
-        break;
-    }
-    say(QStringLiteral("the report was cancelled; nothing was written"));
-    return Failed;
-}
-
-// One report to the files the command line names.
-int runSingle(const Options& o, session::DbConnection& connection, const Hooks& hooks)
-{
-    // Without --pdf the report still runs as printed, so that the data files hold what it
-    // would print and its refusals are the same; its PDF goes to a folder that is removed.
-    QTemporaryDir scratch;
-    const QString pdf = o.pdf.isEmpty() ? scratch.filePath(QStringLiteral("report.pdf")) : o.pdf;
-    if (o.pdf.isEmpty() && !scratch.isValid()) {
-        say(QStringLiteral("cannot make a temporary folder: %1").arg(scratch.errorString()));
-        return OutputFailed;
-    }
-    const platform::RemovedOnInterrupt scratchOnInterrupt(
-        o.pdf.isEmpty() ? scratch.path() : QString(), platform::RemovedOnInterrupt::Folder);
-    Destination destination;
-    destination.target = [&o, pdf](forms::TCF_Print_Form7& form) {
-        // The archive copy says what it is: the report, the line and the date.
-        const QString title = form.archiveTitle ? form.archiveTitle() : form.windowTitle();
-        const reportengine::PdfConformance conformance =
-            o.attachRows ? reportengine::PdfConformance::A3b
-            : o.pdfa     ? reportengine::PdfConformance::A1b
-                         : reportengine::PdfConformance::None;
-        std::unique_ptr<reportengine::PrintTarget> target;
-        if (form.stampParameters) {
-            auto stamped = std::make_unique<reportengine::StampedPdfTarget>(
-                pdf, conformance, [&form, attach = o.attachRows] { return form.pdfStamp(attach); });
-            if (conformance != reportengine::PdfConformance::None) {
-                stamped->setTitle(title);
-            }
-            target = std::move(stamped);
-        } else {
-            auto plain = std::make_unique<reportengine::PdfTarget>(pdf);
-            if (o.pdfa) {
-                plain->setPdfA(true);
-                plain->setTitle(title);
-            }
-            target = std::move(plain);
-        }
-        return target;
-    };
-    destination.printed = [&o](forms::TCF_Print_Form7& form) {
-        if (!o.pdf.isEmpty()) {
-            std::printf("%s\n", QDir::toNativeSeparators(o.pdf).toLocal8Bit().constData());
-        }
-        return writeData(o, form);
-    };
-    return runForm(o, connection, hooks, destination);
 }
 
 int runReport(const QStringList& arguments, const Hooks& hooks)
@@ -663,7 +474,7 @@ int runReport(const QStringList& arguments, const Hooks& hooks)
         checkDistinctOutputs(outputs);
         session::SessionScope scope(lookup::sharedSearchDialogs());
         scope.connect(settings);
-        return runSingle(options, scope.connection(), hooks);
+        return runFiles(options, scope.connection(), hooks);
     } catch (const BadInputError& e) {
         say(e.text);
         if (e.showUsage) {
@@ -677,80 +488,47 @@ int runReport(const QStringList& arguments, const Hooks& hooks)
     }
 }
 
+// The reports rastro-report runs.
+Reports reports()
+{
+    return {{QStringLiteral("R08"),
+             [](session::DbConnection& c) {
+                 return std::make_unique<r08::TF_RMapeamentoCamaraResfriamentoV6>(c);
+             }},
+            {QStringLiteral("R10"), [](session::DbConnection& c) {
+                 return std::make_unique<r10::TF_RMapaRegistroPHV6>(c);
+             }}};
+}
+
+// The hook of one report's form, called when that report runs.
+template <class Form, class Hook> BeforePrint hookOf(const Hook& hook)
+{
+    if (!hook) {
+        return {};
+    }
+    return [hook](kit::ReportForm& form) {
+        if (auto* own = dynamic_cast<Form*>(&form)) {
+            hook(*own);
+        }
+    };
+}
+
 } // namespace
-
-// The exit code for a failure whose text has been shown.
-int exitCodeFor(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const session::DatabaseError&) {
-        return DatabaseError;
-    } catch (const session::SettingsError&) {
-        return BadInput;
-    } catch (const session::ConversionError&) {
-        return BadInput;
-    } catch (const session::OutputError&) {
-        return OutputFailed;
-    } catch (...) {
-        return Failed;
-    }
-}
-
-ReportForms::ReportForms(session::DbConnection& connection, const Hooks& hooks)
-    : connection_(connection), hooks_(hooks)
-{
-}
-
-ReportForms::~ReportForms() = default;
-
-int ReportForms::run(const Options& o, const Destination& destination)
-{
-    if (o.report == QLatin1String("R10")) {
-        if (!r10_) {
-            r10_ = std::make_unique<r10::TF_RMapaRegistroPHV6>(connection_);
-        }
-        r10::TF_RMapaRegistroPHV6& form = *r10_;
-        return fillAndPrint(form, form, o, destination, [&] {
-            form.situacoes->button(o.situacao)->click();
-            if (hooks_.r10) {
-                hooks_.r10(form);
-            }
-        });
-    }
-    if (!r08_) {
-        r08_ = std::make_unique<r08::TF_RMapeamentoCamaraResfriamentoV6>(connection_);
-    }
-    r08::TF_RMapeamentoCamaraResfriamentoV6& form = *r08_;
-    return fillAndPrint(form, form, o, destination, [&] {
-        form.chkExibirConformePara->setChecked(o.conformePara);
-        form.chkExibirAssinatura->setChecked(o.assinaturas);
-        if (hooks_.r08) {
-            hooks_.r08(form);
-        }
-    });
-}
-
-int runForm(const Options& o, session::DbConnection& connection, const Hooks& hooks,
-            const Destination& destination)
-{
-    ReportForms forms(connection, hooks);
-    return forms.run(o, destination);
-}
 
 int run(const QStringList& arguments, const FormHook& beforePrint)
 {
-    return runReport(arguments, Hooks{beforePrint, {}, {}});
+    return runReport(
+        arguments, Hooks{reports(), hookOf<r08::TF_RMapeamentoCamaraResfriamentoV6>(beforePrint)});
 }
 
 int run(const QStringList& arguments, const R10FormHook& beforePrint)
 {
-    return runReport(arguments, Hooks{{}, beforePrint, {}});
+    return runReport(arguments, Hooks{reports(), hookOf<r10::TF_RMapaRegistroPHV6>(beforePrint)});
 }
 
 int run(const QStringList& arguments, const ArchiveHook& afterFile)
 {
-    return runReport(arguments, Hooks{{}, {}, afterFile});
+    return runReport(arguments, Hooks{reports(), {}, afterFile});
 }
 
 } // namespace reportrun

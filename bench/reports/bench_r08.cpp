@@ -4,9 +4,9 @@
 #include "benchday.h"
 #include "reportrun.h"
 
-#include "lookup/reportlists.h"
 #include "reportengine/document.h"
 #include "reportengine/generator.h"
+#include "reports/kit/reportlists.h"
 #include "reports/r08/r08data.h"
 #include "reports/r08/r08report.h"
 #include "session/dbconnection.h"
@@ -39,8 +39,8 @@ bench::Laps floorRun(const bench::BusyDay& day)
         f.dataAbate = day.demo().demoDate;
         QComboBox lines;
         laps.start();
-        lookup::fillLineCombo(lines, data.cds_LinhaProducao);
-        lookup::imprimeDataEmissao(*library.DBXConnection(), lines, data.cds_LinhaProducao);
+        kit::fillLineCombo(lines, data.cds_LinhaProducao);
+        kit::imprimeDataEmissao(*library.DBXConnection(), lines, data.cds_LinhaProducao);
         laps.lap("Q_LinhaProducao + setting");
         data.openRelatorio(f);
         laps.lap("Q_Relatorio");

@@ -4,9 +4,9 @@
 #include "benchday.h"
 #include "reportrun.h"
 
-#include "lookup/reportlists.h"
 #include "reportengine/document.h"
 #include "reportengine/generator.h"
+#include "reports/kit/reportlists.h"
 #include "reports/r10/r10data.h"
 #include "reports/r10/r10form.h"
 #include "reports/r10/r10keys.h"
@@ -46,14 +46,14 @@ private:
     static QString kindOf(const QString& sql)
     {
         const std::pair<const QString*, const char*> kinds[] = {
-            {&r10::Q_LinhaProducao, "Q_LinhaProducao"},
-            {&r10::Q_Relatorio, "Q_Relatorio"},
-            {&r10::Q_RelatorioItem, "Q_RelatorioItem"},
-            {&r10::Q_Lotes, "Q_Lotes"},
-            {&r10::Q_Total, "Q_Total"},
-            {&r10::Q_Anomalias, "Q_Anomalias"},
-            {&r10::Q_Legenda, "Q_Legenda"},
-            {&r10::qLegendaAnomalias, "qLegendaAnomalias"},
+            {&r10::kSqlLinhaProducao, "Q_LinhaProducao"},
+            {&r10::kSqlRelatorio, "Q_Relatorio"},
+            {&r10::kSqlRelatorioItem, "Q_RelatorioItem"},
+            {&r10::kSqlLotes, "Q_Lotes"},
+            {&r10::kSqlTotal, "Q_Total"},
+            {&r10::kSqlAnomalias, "Q_Anomalias"},
+            {&r10::kSqlLegenda, "Q_Legenda"},
+            {&r10::kSqlLegendaAnomalias, "qLegendaAnomalias"},
             {&r10::kSqlInsereClausulaQuantidade, "key 5 and 6 inserts"}};
         for (const auto& [text, name] : kinds) {
             if (sql == *text) {
@@ -102,8 +102,8 @@ bench::Laps floorRun(const bench::BusyDay& day, StatementCount& count)
         QComboBox lines;
         laps.start();
         // The form shown: the lines and the company's emission-date setting.
-        lookup::fillLineCombo(lines, data.cds_LinhaProducao);
-        lookup::imprimeDataEmissao(connection, lines, data.cds_LinhaProducao);
+        kit::fillLineCombo(lines, data.cds_LinhaProducao);
+        kit::imprimeDataEmissao(connection, lines, data.cds_LinhaProducao);
         laps.lap("Q_LinhaProducao + setting");
         // "&Imprime" (statements counted from here, as in the run): the filter keys (empty
         // lists), then the main data set.

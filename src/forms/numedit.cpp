@@ -142,86 +142,104 @@ bool TNumEdit::filterCharacter(QKeyEvent* e)
         c = sep;
     }
     const bool digit = c >= '0' && c <= '9';
-    const char16_t code = c.unicode();
-    const bool allowed = digit || c == sep || c == '-' || code == kBackspace || code == kCopy ||
-                         code == kPaste || code == kCut;
-    if (!allowed) {
-        refuse();
-        return true;
-    }
-    // Nothing may stand before the minus sign, also while the number behind it is still zero
-    // ("-", "-0,0").
-    if (text().startsWith(u'-') && cursorPosition() == 0 && !hasSelectedText() && c != '-') {
-        refuse();
-        return true;
-    }
-    if (c == sep && decimals_ == 0) {
+    if (!mayType(c, digit)) {
         refuse();
         return true;
     }
     if (c == '-') {
-        if (wholeTextSelected()) {
-            return false; // replaces the selection
-        }
-        const double v = value();
-        const int pos = cursorPosition();
-        if (v > 0) {
-            setText(QLatin1Char('-') + text());
-            setCursorPosition(pos + 1);
-        } else if (v < 0) {
-            setText(text().mid(1));
-            setCursorPosition(qMax(0, pos - 1));
-        }
-        return true;
+        return typeMinus();
     }
     if (c == sep) {
-        const int existing = int(text().indexOf(sep));
-        if (existing >= 0 && !wholeTextSelected()) {
-            deselect();
-            setCursorPosition(existing + 1);
-            return true;
-        }
-        if (!fitsAfterTyping(sep)) {
-            refuse();
-            return true;
-        }
-        if (!wholeTextSelected()) {
-            // The separator takes the place of a selection, and the digits it leaves behind it
-            // are decimals too.
-            if (hasSelectedText()) {
-                del();
-            }
-            const int pos = cursorPosition();
-            if (text().size() - pos > decimals_) {
-                setText(text().left(pos + decimals_));
-                setCursorPosition(pos);
-            }
-        }
-        insert(QString(sep));
+        typeSeparator();
         return true;
     }
-    if (digit && !hasSelectedText()) {
-        const int sepAt = int(text().indexOf(sep));
-        const int pos = cursorPosition();
-        if (sepAt >= 0 && pos > sepAt && text().size() - sepAt - 1 >= decimals_) {
-            if (pos >= text().size()) {
-                refuse();
-                return true;
-            }
-            // The new digit takes the place of the last one.
-            setText(text().left(text().size() - 1));
-            setCursorPosition(pos);
-        }
+    if (digit && !hasSelectedText() && !makeRoomForDecimal()) {
+        refuse();
+        return true;
     }
-    if ((digit || c == sep) && !fitsAfterTyping(c)) {
+    if (digit && !fitsAfterTyping(c)) {
         refuse(); // the box takes only as much text as it can show
         return true;
     }
-    if (replaced) {
-        insert(QString(c));
+    return false;
+}
+
+bool TNumEdit::mayType(QChar c, bool digit) const
+{
+    const QChar sep = decimalSeparator();
+    const char16_t code = c.unicode();
+    const bool allowed = digit || c == sep || c == '-' || code == kBackspace || code == kCopy ||
+                         code == kPaste || code == kCut;
+    if (!allowed) {
+        return false;
+    }
+    // Nothing may stand before the minus sign, also while the number behind it is still zero
+    // ("-", "-0,0").
+    if (text().startsWith(u'-') && cursorPosition() == 0 && !hasSelectedText() && c != '-') {
+        return false;
+    }
+    return c != sep || decimals_ > 0;
+}
+
+bool TNumEdit::typeMinus()
+{
+    if (wholeTextSelected()) {
+        return false; // replaces the selection
+    }
+    const double v = value();
+    const int pos = cursorPosition();
+    if (v > 0) {
+        setText(QLatin1Char('-') + text());
+        setCursorPosition(pos + 1);
+    } else if (v < 0) {
+        setText(text().mid(1));
+        setCursorPosition(qMax(0, pos - 1));
+    }
+    return true;
+}
+
+void TNumEdit::typeSeparator()
+{
+    const QChar sep = decimalSeparator();
+    const int existing = int(text().indexOf(sep));
+    if (existing >= 0 && !wholeTextSelected()) {
+        deselect();
+        setCursorPosition(existing + 1);
+        return;
+    }
+    if (!fitsAfterTyping(sep)) {
+        refuse();
+        return;
+    }
+    if (!wholeTextSelected()) {
+        // The separator takes the place of a selection, and the digits it leaves behind it
+        // are decimals too.
+        if (hasSelectedText()) {
+            del();
+        }
+        const int pos = cursorPosition();
+        if (text().size() - pos > decimals_) {
+            setText(text().left(pos + decimals_));
+            setCursorPosition(pos);
+        }
+    }
+    insert(QString(sep));
+}
+
+bool TNumEdit::makeRoomForDecimal()
+{
+    const int sepAt = int(text().indexOf(decimalSeparator()));
+    const int pos = cursorPosition();
+    if (sepAt < 0 || pos <= sepAt || text().size() - sepAt - 1 < decimals_) {
         return true;
     }
-    return false;
+    if (pos >= text().size()) {
+        return false;
+    }
+    // The new digit takes the place of the last one.
+    setText(text().left(text().size() - 1));
+    setCursorPosition(pos);
+    return true;
 }
 
 bool TNumEdit::fitsAfterTyping(QChar c) const

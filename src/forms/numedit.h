@@ -50,6 +50,13 @@ protected:
 
 private:
     bool filterCharacter(QKeyEvent* e); // true when the key was handled (typed or refused)
+    // Whether c (a digit, separator, minus or control code) may be typed where the caret is.
+    bool mayType(QChar c, bool digit) const;
+    bool typeMinus(); // flips the sign; false when the minus replaces the whole text
+    void typeSeparator();
+    // Before a digit typed after the separator: false when the decimals are full and the caret
+    // is at the end, otherwise drops the last decimal to take the new one.
+    bool makeRoomForDecimal();
     void refuse();
     bool wholeTextSelected() const;
     bool fitsAfterTyping(QChar c) const;

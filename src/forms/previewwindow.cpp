@@ -3,6 +3,7 @@
 #include "forms/messages.h"
 #include "forms/messageservice.h"
 #include "forms/numedit.h"
+#include "forms/outputpaths.h"
 #include "forms/previewsearch.h"
 #include "forms/printertarget.h"
 #include "forms/reportviewer.h"
@@ -728,7 +729,7 @@ void TCF_Preview7::B_SalvarPdfClick()
     const QString path =
         chooseSaveFile(this, QStringLiteral("Salvar PDF"), fileName(QStringLiteral("pdf")), filters,
                        QStringList(filters.size(), QStringLiteral("pdf")), &filter);
-    if (path.isEmpty()) {
+    if (path.isEmpty() || !outputAccepted(path)) {
         return;
     }
     const reportengine::PdfConformance conformance = filter == 2 ? reportengine::PdfConformance::A3b
@@ -771,7 +772,7 @@ void TCF_Preview7::B_ExportarDadosClick()
     const QString path =
         chooseSaveFile(this, QStringLiteral("Exportar dados"), fileName(QStringLiteral("xlsx")),
                        filters, {QStringLiteral("xlsx"), QStringLiteral("csv")}, &filter);
-    if (path.isEmpty()) {
+    if (path.isEmpty() || !outputAccepted(path)) {
         return;
     }
     // The name's extension, when it is one of ours, says the format; else the filter chosen.
@@ -794,6 +795,15 @@ void TCF_Preview7::B_ExportarDadosClick()
         ppViewer1->setStatus(
             QStringLiteral("Dados exportados para %1").arg(QDir::toNativeSeparators(path)));
     });
+}
+
+bool TCF_Preview7::outputAccepted(const QString& path)
+{
+    const OutputCheck check = checkOutputPath(path, inputFiles);
+    if (!check.accepted()) {
+        MessageService::instance().error(this, outputRefusalText(check, path));
+    }
+    return check.accepted();
 }
 
 // The name proposed for a file of the report, with suffix.

@@ -63,6 +63,9 @@ public:
     // The name, without extension, that "Salvar" and "Exportar" propose ("R08 - Linha 1 -
     // 17-12-2026"); empty: the document's name.
     QString proposedFileName;
+    // The files the report's run reads (its database's): "Salvar" and "Exportar" refuse to
+    // write over them, as they refuse a folder or a device (forms::checkOutputPath).
+    QStringList inputFiles;
 
     bool Executed = false;
     const reportengine::Document& document() const { return doc_; }
@@ -145,6 +148,8 @@ private:
     void followPage(int page);
     void stepZoom(int steps);
     QString fileName(const QString& suffix) const;
+    // False, the user told why, when path may not be written (see inputFiles).
+    bool outputAccepted(const QString& path);
 
     reportengine::Report* report_ = nullptr;
     reportengine::Document doc_;

@@ -165,6 +165,7 @@ void TCF_Print_Form7::Preview(QObject*, reportengine::Report& Report)
     }
     preview.archiveTitle = archiveTitle ? archiveTitle() : windowTitle();
     preview.proposedFileName = proposedFileName ? proposedFileName() : QString();
+    preview.inputFiles = inputFiles ? inputFiles() : QStringList();
     preview.Execute(Report);
 }
 

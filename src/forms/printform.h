@@ -94,6 +94,8 @@ public:
     // line, day, lists and options, the company and the database (XMP property names and
     // values); unset: the PDFs of the report carry no stamp.
     std::function<QList<QPair<QString, QString>>()> stampParameters;
+    // The files the report's run reads, which the preview refuses to write over; unset: none.
+    std::function<QStringList()> inputFiles;
     // The stamp of a PDF of the last run: stampParameters, the time of writing, the halves
     // listed (the rows of the first of dataTables()), the data digest of dataTables(), and with
     // attachRows those rows as the pt_BR CSV the export writes.

@@ -124,95 +124,101 @@ QString separatorOf(const QString& localeFormat, QChar fallback)
     return QString(fallback);
 }
 
+// The Qt field for a run of n letters c of the template notation, or a null text when c names
+// no field. afterHour tells the minutes ("hh:mm") from the month; each field sets it for the
+// next run.
+QString qtDateTimeField(QChar c, int n, bool& afterHour)
+{
+    const bool minutesMayFollow = afterHour;
+    afterHour = false;
+    switch (c.unicode()) {
+    case 'd':
+        return QString(qMin(n, 4), 'd');
+    case 'm':
+        return minutesMayFollow && n <= 2 ? QString(n, 'm') : QString(qMin(n, 4), 'M');
+    case 'y':
+        return n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+    case 'h':
+        afterHour = true;
+        return QString(qMin(n, 2), 'h');
+    case 'n':
+        return QString(qMin(n, 2), 'm');
+    case 's':
+        return QString(qMin(n, 2), 's');
+    case 'z':
+        return QStringLiteral("zzz");
+    default:
+        afterHour = minutesMayFollow; // literal text leaves it as it was
+        return {};
+    }
+}
+
+// Builds a Qt format: fields as they come, literal text gathered and quoted once, because two
+// quoted runs side by side would read as an escaped quote.
+class QtFormatWriter
+{
+public:
+    void field(const QString& qtField)
+    {
+        flush();
+        out_ += qtField;
+    }
+    void literal(const QString& text) { pending_ += text; }
+    QString finish()
+    {
+        flush();
+        return out_;
+    }
+
+private:
+    void flush()
+    {
+        if (!pending_.isEmpty()) {
+            out_ += '\'' + QString(pending_).replace('\'', QLatin1String("''")) + '\'';
+            pending_.clear();
+        }
+    }
+
+    QString out_;
+    QString pending_;
+};
+
 } // namespace
 
 QString toQtDateTimeFormat(const QString& format, const QLocale& locale)
 {
-    QString out;
+    QtFormatWriter out;
     bool afterHour = false;
-    const QString lower = format.toLower();
+    // Lowered a character at a time: a whole text lowered can grow ("İ" gives two characters)
+    // and would no longer line up with format.
+    const int size = int(format.size());
     int i = 0;
-    auto runOf = [&](QChar c) {
-        int n = 0;
-        while (i + n < lower.size() && lower[i + n] == c) {
-            ++n;
-        }
-        return n;
-    };
-    // Literal text is gathered and quoted once: two quoted runs side by side would read as
-    // an escaped quote.
-    QString pending;
-    auto literal = [&](const QString& text) { pending += text; };
-    auto flush = [&]() {
-        if (!pending.isEmpty()) {
-            out += '\'' + QString(pending).replace('\'', QLatin1String("''")) + '\'';
-            pending.clear();
-        }
-    };
-    while (i < lower.size()) {
-        const QChar c = lower[i];
+    while (i < size) {
+        const QChar c = format[i].toLower();
         if (c == '"' || c == '\'') {
             const int end = int(format.indexOf(format[i], i + 1));
             const int stop = end < 0 ? int(format.size()) : end;
-            literal(format.mid(i + 1, stop - i - 1));
+            out.literal(format.mid(i + 1, stop - i - 1));
             i = stop + 1;
             continue;
         }
-        const int n = runOf(c);
-        switch (c.unicode()) {
-        case 'd':
-            flush();
-            out += QString(qMin(n, 4), 'd');
-            afterHour = false;
-            break;
-        case 'm':
-            flush();
-            if (afterHour && n <= 2) {
-                out += QString(n, 'm');
-            } else {
-                out += QString(qMin(n, 4), 'M');
-            }
-            afterHour = false;
-            break;
-        case 'y':
-            flush();
-            out += n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-            afterHour = false;
-            break;
-        case 'h':
-            flush();
-            out += QString(qMin(n, 2), 'h');
-            afterHour = true;
-            break;
-        case 'n':
-            flush();
-            out += QString(qMin(n, 2), 'm');
-            afterHour = false;
-            break;
-        case 's':
-            flush();
-            out += QString(qMin(n, 2), 's');
-            afterHour = false;
-            break;
-        case 'z':
-            flush();
-            out += QStringLiteral("zzz");
-            afterHour = false;
-            break;
-        case '/':
-            literal(separatorOf(locale.dateFormat(QLocale::ShortFormat), '/'));
-            break;
-        case ':':
-            literal(separatorOf(locale.timeFormat(QLocale::ShortFormat), ':'));
-            break;
-        default:
-            literal(format.mid(i, n));
-            break;
+        int n = 1;
+        while (i + n < size && format[i + n].toLower() == c) {
+            ++n;
+        }
+        const QString field = qtDateTimeField(c, n, afterHour);
+        if (!field.isNull()) {
+            out.field(field);
+        } else if (c == '/') {
+            out.literal(separatorOf(locale.dateFormat(QLocale::ShortFormat), '/'));
+        } else if (c == ':') {
+            out.literal(separatorOf(locale.timeFormat(QLocale::ShortFormat), ':'));
+        } else {
+            out.literal(format.mid(i, n));
         }
         i += n;
     }
-    flush();
-    return out;
+    return out.finish();
 }
 
 QString formatNumber(double value, const QString& format, const QLocale& locale)

@@ -431,6 +431,33 @@ TEST_F(ReportRunTest, EachWayOfEndingHasItsExitCode)
     EXPECT_TRUE(err.contains("unknown production line '999'")) << err.toStdString();
 }
 
+// A run writes at least one file, and the PDF's own options need the PDF: each refused before
+// any work, so the data file the run names is not written either.
+TEST_F(ReportRunTest, OutputOptionsWithoutTheirPdfAreRefusedBeforeAnyWork)
+{
+    const QString csv = out.filePath("r08.csv");
+    struct Case {
+        const char* name;
+        QStringList outputs;
+        const char* stderrHas;
+    };
+    const Case cases[] = {
+        {"no output at all", {}, "--pdf is required (or --csv or --xlsx)"},
+        {"an empty PDF name", {"--pdf", ""}, "--pdf is required (or --csv or --xlsx)"},
+        {"the archive copy without a PDF", {"--csv", csv, "--pdfa"}, "--pdfa needs --pdf"},
+        {"attached rows without a PDF",
+         {"--csv", csv, "--attach-rows"},
+         "--attach-rows needs --pdf"},
+    };
+    for (const Case& c : cases) {
+        const QStringList arguments{"--settings", settingsFile(), "--report", "R08",
+                                    "--line",     *line,          "--date",   kDate};
+        EXPECT_EQ(run(arguments + c.outputs), reportrun::BadInput) << c.name;
+        EXPECT_TRUE(err.contains(c.stderrHas)) << c.name << ": " << err.toStdString();
+        EXPECT_FALSE(QFile::exists(csv)) << c.name;
+    }
+}
+
 // Each option belongs to one report: the other's is refused, not silently dropped; R10's
 // form ends each run as R08's does.
 TEST_F(ReportRunTest, R10EndsEachWayWithItsExitCodeAndRefusesR08sOptions)

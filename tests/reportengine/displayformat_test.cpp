@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"mmAfterHourIsMinutes", QVariant(kWhen), "hh:mm", "07:08"},
         FormatCase{"seconds", QVariant(kWhen), "dd/mm/yyyy hh:nn:ss", "05/01/2026 07:08:09"},
         FormatCase{"quotedLiteral", QVariant(kWhen), "dd 'de' mm", "05 de 01"},
+        // "İ" lowers to two characters: the rest of the format must stay in step.
+        FormatCase{"letterWhoseLowerCaseIsLonger", QVariant(kWhen), "İ 'de' dd", "İ de 05"},
         FormatCase{"thousands", QVariant(1234567), "#,0;-#,0", "1.234.567"},
         FormatCase{"thousandsNegative", QVariant(-1234), "#,0;-#,0", "-1.234"},
         FormatCase{"thousandsRounds", QVariant(1234.5), "#,0;-#,0", "1.235"},

@@ -1,5 +1,6 @@
 #include "reports/r08/r08data.h"
 
+#include "reports/kit/cursorguard.h"
 #include "reports/r08/r08keys.h"
 #include "reports/r08/r08sql.h"
 #include "session/clausulain.h"
@@ -69,6 +70,9 @@ R08Data::Camara R08Data::openCamaraInteira(const R08Filtros& f)
     if (first < 0) {
         return {};
     }
+    // The chamber's first row stays current, also when a query on the way fails: the band
+    // handlers that follow read it.
+    const kit::CursorGuard back(cds_Relatorio);
     const int idCamara = cds_Relatorio.fieldIndex(QStringLiteral("ID_CAMARA"));
     QStringList keys;
     QList<int> rows;
@@ -96,7 +100,6 @@ R08Data::Camara R08Data::openCamaraInteira(const R08Filtros& f)
             lotes.insert(v.toLongLong(), v);
         }
     }
-    cds_Relatorio.setCurrentRow(first);
     camara.lotes = lotes.values();
     return camara;
 }
@@ -112,12 +115,12 @@ void R08Data::openResumo(const R08Filtros& f)
 void R08Data::CarregaLegendas()
 {
     session::DbConnection& c = *connection_;
-    session::LimpaClausulaIn(c, key(Chave::LegendaDestinos));
-    session::LimpaClausulaIn(c, key(Chave::LegendaAnomalias));
-    session::LimpaClausulaIn(c, key(Chave::LegendaConformePara));
+    session::LimpaClausulaIn(c, number(Key::LegendDestinations));
+    session::LimpaClausulaIn(c, number(Key::LegendReasons));
+    session::LimpaClausulaIn(c, number(Key::LegendStatuses));
     for (cds_Resumo.first(); !cds_Resumo.eof(); cds_Resumo.next()) {
         session::InsereClausulaIn(
-            c, key(Chave::LegendaDestinos),
+            c, number(Key::LegendDestinations),
             cds_Resumo.field(QStringLiteral("CLASSIFICACAO_RASTREABILIDADE")).toString());
         // The anomaly and status texts were cut to 40 and 100 characters by the query; their
         // items go to the legends as they stand, and an item that is no code finds no row.
@@ -130,14 +133,14 @@ void R08Data::CarregaLegendas()
                 } catch (const session::ConversionError&) {
                     continue; // an item that is not a code is left out of the legend
                 }
-                session::InsereClausulaIn(c, key(Chave::LegendaAnomalias), code);
+                session::InsereClausulaIn(c, number(Key::LegendReasons), code);
             }
         }
         const QVariant status = cds_Resumo.field(QStringLiteral("status"));
         if (!status.isNull()) {
             // Every item is a code as text; a database error storing it stops the report.
             for (const QString& item : session::splitDelimitedText(status.toString())) {
-                session::InsereClausulaIn(c, key(Chave::LegendaConformePara), item);
+                session::InsereClausulaIn(c, number(Key::LegendStatuses), item);
             }
         }
     }

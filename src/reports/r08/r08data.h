@@ -1,6 +1,7 @@
 // The data behind report R08: its data sets, how each is reopened, and the legend keys.
 #pragma once
 
+#include "reports/kit/formstate.h"
 #include "session/dataset.h"
 #include "session/reopen.h"
 
@@ -14,13 +15,9 @@ class DbConnection;
 namespace r08
 {
 
-// What the form hands to the report queries.
-struct R08Filtros {
-    double idLinhaProducao = 0;
-    QDate dataAbate;
-    int filtrarProcedencia = 0;
-    int filtrarLote = 0;
-};
+// What the form hands to the report queries: no chamber flag, the statements read an empty
+// chamber key as every chamber.
+using R08Filtros = kit::Filtros;
 
 class R08Data
 {

@@ -1,17 +1,33 @@
 #include "reports/r08/r08export.h"
 
-#include <QPair>
-
 namespace r08
 {
 
-void R08Rows::list(const QString& key, const QVariant& camara, const QVariant& fechamento,
-                   const session::DataSet& halves)
+namespace
 {
-    if (!lists_.count(key)) {
-        order_ << key;
-    }
-    lists_[key] = {camara, reportengine::dateCell(fechamento), halves};
+
+using kit::ExportColumns;
+
+// The chamber heading a list prints under.
+const ExportColumns kHeading = {{"Câmara", "CAMARA"},
+                                {"Data Fechamento", "DATA_FECHAMENTO_CAMARA", kit::Date}};
+const ExportColumns kHalves =
+    kit::halfCarcassColumns({"SEQ_LOTE", "SEQUENCIA_ABATE", "BANDA", "CLASSIFICACAO", "NUMERO_DIA"},
+                            {{"Motivo Desclassificação", "ANOMALIAS", kit::Identifier},
+                             {"Conforme Para", "STATUS", kit::Optional}});
+const ExportColumns kResumo = {{"Câmara", "CAMARA"},
+                               {"Habilitação", "CLASSIFICACAO_RASTREABILIDADE"},
+                               {"Conforme Para", "STATUS", kit::Optional},
+                               {"Motivo Desclassificação", "ANOMALIAS", kit::Identifier},
+                               {"Total", "TOTAL_CAMARA"},
+                               {"Desclassificadas Abate", "DESCLASSIFICADOS"},
+                               {"Habilitadas p/ Exportação", "CLASSIFICADOS"}};
+
+} // namespace
+
+void R08Rows::list(const QString& key, const session::DataSet& main, const session::DataSet& halves)
+{
+    lists_.keep(key, {kit::currentValues(main, kHeading), halves});
 }
 
 void R08Rows::resumo(const session::DataSet& rows)
@@ -28,32 +44,11 @@ reportengine::DataTable R08Rows::meiasCarcacas() const
 {
     reportengine::DataTable table;
     table.name = QStringLiteral("Meias-carcaças");
-    table.captions =
-        QStringList{QStringLiteral("Câmara"), QStringLiteral("Data Fechamento"),
-                    QStringLiteral("Lote"),   QStringLiteral("Seq."),
-                    QStringLiteral("Banda"),  QStringLiteral("Habilitação"),
-                    QStringLiteral("SISBOV"), QStringLiteral("Motivo Desclassificação")};
-    table.identifiers = {6, 7}; // the SISBOV and the list of reason codes
-    QStringList fields{QStringLiteral("SEQ_LOTE"),   QStringLiteral("SEQUENCIA_ABATE"),
-                       QStringLiteral("BANDA"),      QStringLiteral("CLASSIFICACAO"),
-                       QStringLiteral("NUMERO_DIA"), QStringLiteral("ANOMALIAS")};
-    if (conformePara_) {
-        table.captions << QStringLiteral("Conforme Para");
-        fields << QStringLiteral("STATUS");
-    }
-    for (const QString& key : order_) {
-        const List& list = lists_.at(key);
-        QList<int> columns;
-        for (const QString& f : fields) {
-            columns << list.halves.fieldIndex(f);
-        }
-        for (int h = 0; h < list.halves.rowCount(); ++h) {
-            QVector<QVariant> row{list.camara, list.fechamento};
-            for (const int c : columns) {
-                row << list.halves.value(h, c);
-            }
-            table.rows << row;
-        }
+    const ExportColumns halves = kit::shownColumns(kHalves, conformePara_);
+    kit::addColumns(table, kHeading);
+    kit::addColumns(table, halves);
+    for (const List& list : lists_.readings()) {
+        kit::appendRows(table, list.halves, list.heading, halves);
     }
     return table;
 }
@@ -62,32 +57,9 @@ reportengine::DataTable R08Rows::resumoTable() const
 {
     reportengine::DataTable table;
     table.name = QStringLiteral("Resumo");
-    QList<QPair<QString, QString>> columns{
-        {QStringLiteral("Câmara"), QStringLiteral("CAMARA")},
-        {QStringLiteral("Habilitação"), QStringLiteral("CLASSIFICACAO_RASTREABILIDADE")},
-        {QStringLiteral("Conforme Para"), QStringLiteral("STATUS")},
-        {QStringLiteral("Motivo Desclassificação"), QStringLiteral("ANOMALIAS")},
-        {QStringLiteral("Total"), QStringLiteral("TOTAL_CAMARA")},
-        {QStringLiteral("Desclassificadas Abate"), QStringLiteral("DESCLASSIFICADOS")},
-        {QStringLiteral("Habilitadas p/ Exportação"), QStringLiteral("CLASSIFICADOS")}};
-    if (!conformePara_) {
-        columns.removeAt(2);
-    }
-    QList<int> indexes;
-    for (const auto& [caption, field] : columns) {
-        if (field == QLatin1String("ANOMALIAS")) {
-            table.identifiers << int(table.captions.size());
-        }
-        table.captions << caption;
-        indexes << resumo_.fieldIndex(field);
-    }
-    for (int r = 0; r < resumo_.rowCount(); ++r) {
-        QVector<QVariant> row;
-        for (const int i : indexes) {
-            row << resumo_.value(r, i);
-        }
-        table.rows << row;
-    }
+    const ExportColumns columns = kit::shownColumns(kResumo, conformePara_);
+    kit::addColumns(table, columns);
+    kit::appendRows(table, resumo_, {}, columns);
     return table;
 }
 

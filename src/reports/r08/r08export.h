@@ -2,14 +2,14 @@
 #pragma once
 
 #include "reportengine/datatable.h"
+#include "reports/kit/exporttable.h"
+#include "reports/kit/rowkeeper.h"
 #include "session/dataset.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
-
-#include <map>
+#include <QVector>
 
 namespace r08
 {
@@ -23,11 +23,10 @@ public:
     // A run that prints the "Conforme Para" columns or not.
     explicit R08Rows(bool conformePara) : conformePara_(conformePara) {}
 
-    // The half carcasses of the list printed under the chamber heading camara, closed at
-    // fechamento; key says what the list was opened with. A list laid out again (moved to the
-    // next page) was read again: its last reading is the one the page shows.
-    void list(const QString& key, const QVariant& camara, const QVariant& fechamento,
-              const session::DataSet& halves);
+    // The half carcasses of the list printed under main's current row, a chamber's heading;
+    // key says what the list was opened with. A list laid out again (moved to the next page)
+    // was read again: its last reading is the one the page shows.
+    void list(const QString& key, const session::DataSet& main, const session::DataSet& halves);
     // The summary table the run printed.
     void resumo(const session::DataSet& rows);
 
@@ -37,8 +36,7 @@ public:
 
 private:
     struct List {
-        QVariant camara;
-        QVariant fechamento;
+        QVector<QVariant> heading; // the chamber and its closing, as they print above the list
         session::DataSet halves;
     };
 
@@ -46,8 +44,7 @@ private:
     reportengine::DataTable resumoTable() const;
 
     bool conformePara_;
-    QStringList order_; // the lists' keys, as first printed
-    std::map<QString, List> lists_;
+    kit::RowKeeper<QString, List> lists_;
     session::DataSet resumo_;
 };
 

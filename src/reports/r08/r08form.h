@@ -2,46 +2,21 @@
 // Câmaras de Resfriamento".
 #pragma once
 
-#include "forms/printform.h"
-#include "lookup/reportlists.h"
+#include "reports/kit/reportformof.h"
 #include "reports/r08/r08data.h"
 #include "reports/r08/r08keys.h"
 #include "reports/r08/r08report.h"
-#include "session/clausulain.h"
 
-#include <QVariantMap>
-
-#include <exception>
-#include <functional>
 #include <memory>
 
 class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPlainTextEdit;
-class QToolButton;
-
-namespace forms
-{
-class DateEdit;
-class SelectionList;
-} // namespace forms
-
-namespace lookup
-{
-class ReportListSearches;
-}
-
-namespace session
-{
-class DbConnection;
-}
 
 namespace r08
 {
 
-class TF_RMapeamentoCamaraResfriamentoV6 : public forms::TCF_Print_Form7,
-                                           public lookup::ReportParameterControls
+using R08FormBase = kit::ReportFormOf<R08Data, R08FormState, R08Report, &R08Report::ppRel>;
+
+class TF_RMapeamentoCamaraResfriamentoV6 : public R08FormBase
 {
     Q_OBJECT
 public:
@@ -53,44 +28,18 @@ public:
     QCheckBox* chkExibirConformePara;
     QCheckBox* chkExibirAssinatura;
 
-    QPlainTextEdit* edtDestinos() const;
-    QPlainTextEdit* edtLote() const;
-    QPlainTextEdit* edtCamara() const;
-
-    // The preview and print handler of both tool buttons. Throws what the database, a band
-    // handler or the print target raised, each with its own kind.
-    forms::PrintOutcome B_VisualizaClick(QObject* Sender) override;
-    forms::PrintOutcome B_ImprimeClick(QObject* Sender) override
-    {
-        return B_VisualizaClick(Sender);
-    }
-
-    void b_pesquisaDestinoClick();
-    void btnLoteClick();
-    void btnCamaraClick();
-    void DBLookupComboBoxLinhaCloseUp();
-
-    // Read by the band handlers; exposed for tests.
-    const R08FormState& state() const { return state_; }
-    R08Data& data() { return *data_; }
-    R08Report& report() { return *report_; }
+    // The check boxes as --conforme-para and --assinaturas ask.
+    void setOwnOptions(const reportrun::Options& options) override;
 
 protected:
-    void FormShow() override;
+    void addOwnControls(kit::ReportParameterGrid& grid) override;
+    void buildFilters() override;
+    void takeOwnOptions() override;
+    QList<QPair<QString, QString>> ownStamp() const override;
 
 private:
-    void buildControls();
     void MontaFiltroProcedencia();
     void MontaFiltroLote();
-    // The three filter keys from the lists; throws session::ConversionError for a list line
-    // that is not a whole number.
-    void buildFilters();
-
-    session::DbConnection& connection_;
-    std::unique_ptr<R08Data> data_;
-    R08FormState state_;
-    std::unique_ptr<R08Report> report_;
-    std::unique_ptr<lookup::ReportListSearches> searches_;
 };
 
 } // namespace r08

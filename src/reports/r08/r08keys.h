@@ -1,30 +1,21 @@
-// The keys of the key-list table VORLA.CLAUSULA_IN that report R08 writes and reads. The C++
-// and the statements both name a key through this enum, never through its number.
+// The keys of the key-list table VORLA.CLAUSULA_IN that report R08 writes and reads.
 #pragma once
 
-#include <QString>
+#include "reports/kit/keys.h"
 
 namespace r08
 {
 
-enum class Chave : int {
-    Camaras = 1,             // chamber codes: the report's chamber filter (none: all)
-    Destinos = 3,            // destination codes filtering the report
-    Lotes = 4,               // lot sequence numbers filtering the report
-    LegendaDestinos = 5,     // classification codes of the summary: destination legend
-    LegendaAnomalias = 6,    // disqualification-reason codes of the summary: reason legend
-    LegendaConformePara = 7, // status codes of the summary: "Conforme Para" legend
+enum class Key : int {
+    Chambers = 1,           // NUMERO: chamber codes, the report's chamber filter (none: all)
+    Destinations = 3,       // CARACTER: destination codes that filter the report
+    Lots = 4,               // NUMERO: lot sequence numbers that filter the report
+    LegendDestinations = 5, // CARACTER: classification codes of the summary's destination legend
+    LegendReasons = 6,      // NUMERO: disqualification-reason codes of the summary's reason legend
+    LegendStatuses = 7,     // CARACTER: status codes of the summary's "Conforme Para" legend
 };
 
-constexpr int key(Chave chave)
-{
-    return int(chave);
-}
-
-// The key as it stands in a statement's text.
-inline QString sqlKey(Chave chave)
-{
-    return QString::number(key(chave));
-}
+using kit::number;
+using kit::sql;
 
 } // namespace r08

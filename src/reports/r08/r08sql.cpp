@@ -1,6 +1,6 @@
 #include "reports/r08/r08sql.h"
 
-#include "lookup/reportlists.h"
+#include "reports/kit/reportlists.h"
 #include "reports/r08/r08keys.h"
 #include "session/linhaproducao.h"
 
@@ -22,12 +22,12 @@ const QString kFiltroProcedencia =
     QStringLiteral(
         "(((:filtrarProcedencia = 1) AND (da.sigla in (select caracter from vorla.clausula_in "
         "where chave = %1))) OR (:filtrarProcedencia = 0))")
-        .arg(sqlKey(Chave::Destinos));
+        .arg(sql(Key::Destinations));
 const QString kFiltroLote =
     QStringLiteral(
         "(((:FILTRARLOTE = 1) AND (L.SEQUENCIA IN (SELECT NUMERO FROM VORLA.CLAUSULA_IN WHERE "
         "CHAVE = %1))) OR (:FILTRARLOTE = 0))")
-        .arg(sqlKey(Chave::Lotes));
+        .arg(sql(Key::Lots));
 const QString kListaCamaras =
     QStringLiteral("C.CODIGO_CAMARA IN (SELECT NUMERO FROM VORLA.CLAUSULA_IN C WHERE C.CHAVE = %1\n"
                    "                     UNION\n"
@@ -36,7 +36,7 @@ const QString kListaCamaras =
                    "C.CHAVE = %1))\n"
                    "   AND C.ATIVO = 1\n"
                    "   AND C.TIPO_CAMARA = 'C'")
-        .arg(sqlKey(Chave::Camaras));
+        .arg(sql(Key::Chambers));
 
 // A half is not conforming when an 'NR'/'NE' anomaly of its side was recorded at a control
 // point before the chamber (order below 7; a point missing from the view counts as 0).
@@ -272,7 +272,7 @@ QString relatorioBranch(Side side)
         .arg(chamberDestination(side),
              a ? QStringLiteral("R.ID_ENDERECO_ALMOXARIFADO")
                : QStringLiteral("NVL(R.ID_ENDERECO_ALMOXARIFADO_B, R.ID_ENDERECO_ALMOXARIFADO)"),
-             kFiltroProcedencia, kFiltroLote, kListaCamaras, sqlKey(Chave::Camaras));
+             kFiltroProcedencia, kFiltroLote, kListaCamaras, sql(Key::Chambers));
 }
 
 } // namespace
@@ -325,14 +325,14 @@ const QString kSqlLegenda =
                    " WHERE A.SIGLA IN (SELECT CARACTER FROM VORLA.CLAUSULA_IN WHERE  CHAVE = %1)\n"
                    "   AND A.TIPO_DESTINO = 'P'\n"
                    " ORDER BY A.PRIORIDADE) TMP")
-        .arg(sqlKey(Chave::LegendaDestinos));
+        .arg(sql(Key::LegendDestinations));
 
 const QString kSqlLegendaAnomalias =
     QStringLiteral("SELECT M.CODIGO, M.CODIGO||' - '||M.DESCRICAO DESCRICAO\n"
                    "  FROM VORLA_PEC.MOTIVO_DESCLASSIFICACAO M\n"
                    " WHERE M.CODIGO IN (SELECT NUMERO FROM VORLA.CLAUSULA_IN WHERE CHAVE = %1)\n"
                    " ORDER BY M.CODIGO")
-        .arg(sqlKey(Chave::LegendaAnomalias));
+        .arg(sql(Key::LegendReasons));
 
 const QString kSqlConformePara =
     QStringLiteral(
@@ -345,14 +345,14 @@ const QString kSqlConformePara =
         "SELECT 'GRAX' CLASSIFICACAO_RASTREABILIDADE, 'GRAX' || ' - ' || 'GRAXARIA' DESCRICAO\n"
         "  FROM DUAL\n"
         " WHERE 'GRAX' IN (SELECT CARACTER FROM VORLA.CLAUSULA_IN WHERE CHAVE = %1)) TMP")
-        .arg(sqlKey(Chave::LegendaConformePara));
+        .arg(sql(Key::LegendStatuses));
 
-const QString kSqlPesquisaDestino = lookup::sqlPesquisaDestino(key(Chave::Destinos));
-const QString kSqlPesquisaLote = lookup::sqlPesquisaLote(key(Chave::Lotes));
-const QString kSqlPesquisaCamara = lookup::sqlPesquisaCamara(key(Chave::Camaras));
+const QString kSqlPesquisaDestino = kit::sqlPesquisaDestino(number(Key::Destinations));
+const QString kSqlPesquisaLote = kit::sqlPesquisaLote(number(Key::Lots));
+const QString kSqlPesquisaCamara = kit::sqlPesquisaCamara(number(Key::Chambers));
 
-const lookup::ReportListSearches::Setup kPesquisas{key(Chave::Destinos), kSqlPesquisaDestino,
-                                                   key(Chave::Lotes),    kSqlPesquisaLote,
-                                                   key(Chave::Camaras),  kSqlPesquisaCamara};
+const kit::ReportListSearches::Setup kPesquisas{number(Key::Destinations), kSqlPesquisaDestino,
+                                                number(Key::Lots),         kSqlPesquisaLote,
+                                                number(Key::Chambers),     kSqlPesquisaCamara};
 
 } // namespace r08

@@ -1,7 +1,7 @@
 // The statements of report R08, in Oracle SQL.
 #pragma once
 
-#include "lookup/reportlists.h"
+#include "reports/kit/reportlists.h"
 
 #include <QString>
 
@@ -30,6 +30,6 @@ extern const QString kSqlPesquisaLote;
 extern const QString kSqlPesquisaCamara;
 
 // The searches of the three selection lists.
-extern const lookup::ReportListSearches::Setup kPesquisas;
+extern const kit::ReportListSearches::Setup kPesquisas;
 
 } // namespace r08

@@ -19,7 +19,7 @@ session::Params aberturaParams(const session::DataSet& main, const R10Filtros& f
     return {{QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA"),
              main.field(QStringLiteral("ID_HISTORICO_ABERTURA_CAMARA")).toDouble()},
             {QStringLiteral("ID_CAMARA"), main.field(QStringLiteral("ID_CAMARA")).toDouble()},
-            {QStringLiteral("SITUACAO"), f.situacao},
+            {QStringLiteral("SITUACAO"), int(f.situacao)},
             {QStringLiteral("FILTRARPROCEDENCIA"), f.filtrarProcedencia},
             {QStringLiteral("FILTRARLOTE"), f.filtrarLote}};
 }
@@ -28,7 +28,7 @@ session::Params runParams(const R10Filtros& f)
 {
     return {{QStringLiteral("ID_LINHA_PRODUCAO"), f.idLinhaProducao},
             {QStringLiteral("DATA_ABATE"), f.dataAbate},
-            {QStringLiteral("SITUACAO"), f.situacao},
+            {QStringLiteral("SITUACAO"), int(f.situacao)},
             {QStringLiteral("FILTRARPROCEDENCIA"), f.filtrarProcedencia},
             {QStringLiteral("FILTRARLOTE"), f.filtrarLote},
             {QStringLiteral("FILTRARCAMARA"), f.filtrarCamara}};
@@ -37,10 +37,10 @@ session::Params runParams(const R10Filtros& f)
 } // namespace
 
 R10Data::R10Data(session::DbConnection* connection)
-    : cds_LinhaProducao(connection, Q_LinhaProducao), cds_Relatorio(connection, Q_Relatorio),
-      cds_RelatorioItem(connection, Q_RelatorioItem), CDS_Total(connection, Q_Total),
-      CDS_Legenda(connection, Q_Legenda), cds_lotes(connection, Q_Lotes),
-      cdsLegendaAnomalias(connection, qLegendaAnomalias), Q_Anomalias(connection, r10::Q_Anomalias),
+    : cds_LinhaProducao(connection, kSqlLinhaProducao), cds_Relatorio(connection, kSqlRelatorio),
+      cds_RelatorioItem(connection, kSqlRelatorioItem), CDS_Total(connection, kSqlTotal),
+      CDS_Legenda(connection, kSqlLegenda), cds_lotes(connection, kSqlLotes),
+      cdsLegendaAnomalias(connection, kSqlLegendaAnomalias), Q_Anomalias(connection, kSqlAnomalias),
       connection_(connection)
 {
 }

@@ -1,10 +1,9 @@
 // The data behind report R10: its data sets, how each is reopened, and the legend keys.
 #pragma once
 
+#include "reports/kit/formstate.h"
 #include "session/dataset.h"
 #include "session/sqlstatement.h"
-
-#include <QDate>
 
 namespace session
 {
@@ -14,13 +13,17 @@ class DbConnection;
 namespace r10
 {
 
+// The halves the report lists: the items of the form's "Situação" by their index, the value
+// the statements bind as SITUACAO and --situacao takes.
+enum Situacao : int {
+    Conforme = 0,    // "Conforme": the halves fit for export
+    NaoConforme = 1, // "Não Conforme": the others
+    Todas = 2,       // "Todas"
+};
+
 // What the form hands to the report queries.
-struct R10Filtros {
-    double idLinhaProducao = 0;
-    QDate dataAbate;
-    int situacao = 2; // 0 "Conforme", 1 "Não Conforme", 2 "Todas"
-    int filtrarProcedencia = 0;
-    int filtrarLote = 0;
+struct R10Filtros : kit::Filtros {
+    Situacao situacao = Todas;
     int filtrarCamara = 0;
 };
 

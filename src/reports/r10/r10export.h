@@ -3,11 +3,11 @@
 #pragma once
 
 #include "reportengine/datatable.h"
+#include "reports/kit/exporttable.h"
+#include "reports/kit/rowkeeper.h"
 #include "session/dataset.h"
 
 #include <QVector>
-
-#include <map>
 
 namespace r10
 {
@@ -40,7 +40,7 @@ private:
         session::DataSet totals;
     };
 
-    std::map<int, Opening> openings_; // by the main data set's row
+    kit::RowKeeper<int, Opening> openings_; // by the main data set's row
     session::DataSet reasons_;
 };
 

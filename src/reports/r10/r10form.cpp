@@ -5,15 +5,12 @@
 #include "reports/r10/r10keys.h"
 #include "reports/r10/r10sql.h"
 
-#include "forms/dateedit.h"
+#include "reports/kit/headlessrun.h"
+
 #include "forms/selectionlist.h"
-#include "lookup/reportlists.h"
-#include "session/serverroutines.h"
 
 #include <QButtonGroup>
-#include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -24,58 +21,29 @@ namespace r10
 namespace
 {
 
-const QString kSemRegistro = QStringLiteral("Nenhum Registro de pH Encontrado Nesta Data!");
-constexpr int kTodas = 2;
+// The form's message when the main data set is empty.
+const QString kNoData = QStringLiteral("Nenhum Registro de pH Encontrado Nesta Data!");
 
 } // namespace
 
 TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(session::DbConnection& connection, QWidget* parent)
-    : forms::TCF_Print_Form7(parent), connection_(connection),
-      data_(std::make_unique<R10Data>(&connection))
+    : R10FormBase(connection, {kReport, kNoData, {140, QSize(560, 502)}, kPesquisas}, parent)
 {
-    setWindowTitle(QStringLiteral("R10 - Registro de pH em Meias Carcaças"));
-    report_ = std::make_unique<R10Report>(*data_, state_,
-                                          [this] { return session::LogotipoEmpresa(connection_); });
-    buildControls();
-    // The rows the run read as it made the pages, never read again: the data files are what
-    // was printed.
-    dataTables = [this] {
-        const std::shared_ptr<const R10Rows> rows = report_->rows();
-        return rows ? rows->tables() : QList<reportengine::DataTable>();
-    };
-    archiveTitle = [this] { return documentTitle(windowTitle()); };
-    proposedFileName = [this] { return fileName(QStringLiteral("R10")); };
-    stampParameters = [this] {
-        return ReportParameterControls::commonStamp(QStringLiteral("R10")) +
-               QList<QPair<QString, QString>>{
-                   {QStringLiteral("situacao"), QString::number(situacao())}} +
-               lookup::sessionStamp(connection_);
-    };
+    // F3 opens the search in the chamber memo too, as in the other two and in R08's form.
+    wire();
 }
 
 TF_RMapaRegistroPHV6::~TF_RMapaRegistroPHV6() = default;
 
-void TF_RMapaRegistroPHV6::buildControls()
+void TF_RMapaRegistroPHV6::addOwnControls(kit::ReportParameterGrid& grid)
 {
-    lookup::ReportParameterGrid grid(clientArea());
-    grid.addCommonControls(*this, 140);
-    // F3 opens the search in the chamber memo too, as in the other two and in R08's form.
-    searches_ = std::make_unique<lookup::ReportListSearches>(this, connection_, *this,
-                                                             data_->cds_LinhaProducao, kPesquisas);
     buildSituacao();
     grid.addControl(rgSituacao);
-    grid.finish();
-
     QWidget* previous = camaras->memo;
     for (QAbstractButton* item : situacoes->buttons()) {
         setTabOrder(previous, item);
         previous = item;
     }
-    setClientSize(560, 502);
-
-    // The company's emission-date setting follows the chosen line however it was chosen.
-    lookup::onLineChange(DBLookupComboBoxLinha, data_->cds_LinhaProducao,
-                         [this] { DBLookupComboBoxLinhaCloseUp(); });
 }
 
 void TF_RMapaRegistroPHV6::buildSituacao()
@@ -110,26 +78,27 @@ void TF_RMapaRegistroPHV6::buildSituacao()
             }
         }
     });
-    situacoes->button(kTodas)->setChecked(true);
+    situacoes->button(Todas)->setChecked(true);
 }
 
-int TF_RMapaRegistroPHV6::situacao() const
+Situacao TF_RMapaRegistroPHV6::situacao() const
 {
-    return situacoes->checkedId();
+    return Situacao(situacoes->checkedId());
 }
 
-void TF_RMapaRegistroPHV6::FormShow()
+void TF_RMapaRegistroPHV6::setOwnOptions(const reportrun::Options& options)
 {
-    cxDateEditDataAbate->setDate(QDate::currentDate());
-    lookup::fillLineCombo(*DBLookupComboBoxLinha, data_->cds_LinhaProducao);
-    situacoes->button(kTodas)->setChecked(true);
-    DBLookupComboBoxLinhaCloseUp();
+    situacoes->button(options.situacao)->click();
 }
 
-void TF_RMapaRegistroPHV6::DBLookupComboBoxLinhaCloseUp()
+void TF_RMapaRegistroPHV6::resetOwnControls()
 {
-    state_.ImprimiDataEmissao =
-        lookup::imprimeDataEmissao(connection_, *DBLookupComboBoxLinha, data_->cds_LinhaProducao);
+    situacoes->button(Todas)->setChecked(true);
+}
+
+QList<QPair<QString, QString>> TF_RMapaRegistroPHV6::ownStamp() const
+{
+    return {{QStringLiteral("situacao"), QString::number(situacao())}};
 }
 
 void TF_RMapaRegistroPHV6::montaFiltro(Key key, const forms::SelectionList& list, int& flag,
@@ -138,7 +107,7 @@ void TF_RMapaRegistroPHV6::montaFiltro(Key key, const forms::SelectionList& list
     const session::KeyListValues values = key == Key::Destinations
                                               ? session::KeyListValues::Text
                                               : session::KeyListValues::WholeNumbers;
-    lookup::montaFiltro(connection_, number(key), list, values, flag, text);
+    kit::ReportForm::montaFiltro(number(key), list, values, flag, text);
 }
 
 void TF_RMapaRegistroPHV6::MontaFiltroCamara()
@@ -166,22 +135,9 @@ void TF_RMapaRegistroPHV6::buildFilters()
     MontaFiltroProcedencia();
 }
 
-forms::PrintOutcome TF_RMapaRegistroPHV6::B_VisualizaClick(QObject* Sender)
+void TF_RMapaRegistroPHV6::takeOwnOptions()
 {
-    forms::TCF_Print_Form7::B_VisualizaClick(Sender);
-    if (!dateAccepted()) {
-        return forms::PrintOutcome::BadInput;
-    }
-    if (!filtersAccepted([this] { buildFilters(); })) {
-        return forms::PrintOutcome::BadInput;
-    }
-    R10Filtros& filtros = state_.filtros;
-    filtros.idLinhaProducao = DBLookupComboBoxLinha->currentData().toDouble();
-    filtros.dataAbate = cxDateEditDataAbate->date();
-    filtros.situacao = situacao();
-    return previewOrPrint(
-        Sender, report_->ppRelatorio, [this] { data_->openRelatorio(state_.filtros); },
-        [this] { return data_->cds_Relatorio.isEmpty(); }, kSemRegistro);
+    state_.filtros.situacao = situacao();
 }
 
 } // namespace r10

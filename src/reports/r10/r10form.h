@@ -2,8 +2,7 @@
 // Carcaças".
 #pragma once
 
-#include "forms/printform.h"
-#include "lookup/reportlists.h"
+#include "reports/kit/reportformof.h"
 #include "reports/r10/r10data.h"
 #include "reports/r10/r10keys.h"
 #include "reports/r10/r10report.h"
@@ -11,19 +10,14 @@
 #include <memory>
 
 class QButtonGroup;
-class QComboBox;
 class QGroupBox;
-class QLabel;
-
-namespace session
-{
-class DbConnection;
-}
 
 namespace r10
 {
 
-class TF_RMapaRegistroPHV6 : public forms::TCF_Print_Form7, public lookup::ReportParameterControls
+using R10FormBase = kit::ReportFormOf<R10Data, R10FormState, R10Report, &R10Report::ppRelatorio>;
+
+class TF_RMapaRegistroPHV6 : public R10FormBase
 {
     Q_OBJECT
 public:
@@ -32,46 +26,29 @@ public:
     ~TF_RMapaRegistroPHV6() override;
 
     QGroupBox* rgSituacao;
-    // The items "Conforme", "Não Conforme", "Todas" under their indexes 0, 1, 2.
+    // The items "Conforme", "Não Conforme", "Todas" under their Situacao.
     QButtonGroup* situacoes;
 
-    // The situation chosen: 0 "Conforme", 1 "Não Conforme", 2 "Todas".
-    int situacao() const;
+    // The situation chosen.
+    Situacao situacao() const;
 
-    // The preview and print handler of both tool buttons. Throws what the database, a band
-    // handler or the print target raised, each with its own kind.
-    forms::PrintOutcome B_VisualizaClick(QObject* Sender) override;
-    forms::PrintOutcome B_ImprimeClick(QObject* Sender) override
-    {
-        return B_VisualizaClick(Sender);
-    }
-    void DBLookupComboBoxLinhaCloseUp();
-
-    // Read by the band handlers; exposed for tests.
-    const R10FormState& state() const { return state_; }
-    R10Data& data() { return *data_; }
-    R10Report& report() { return *report_; }
+    // The situation as --situacao asks.
+    void setOwnOptions(const reportrun::Options& options) override;
 
 protected:
-    void FormShow() override;
+    void addOwnControls(kit::ReportParameterGrid& grid) override;
+    void resetOwnControls() override;
+    void buildFilters() override;
+    void takeOwnOptions() override;
+    QList<QPair<QString, QString>> ownStamp() const override;
 
 private:
-    session::DbConnection& connection_;
-    R10FormState state_;
-    std::unique_ptr<R10Data> data_;
-    std::unique_ptr<R10Report> report_;
-    std::unique_ptr<lookup::ReportListSearches> searches_;
-
-    void buildControls();
     void buildSituacao();
     // Rewrites key from list: destinations as text, chambers and lots as whole numbers.
     void montaFiltro(Key key, const forms::SelectionList& list, int& flag, QString& text);
     void MontaFiltroCamara();
     void MontaFiltroLote();
     void MontaFiltroProcedencia();
-    // The three filter keys from the lists; throws session::ConversionError for a chamber or
-    // lot line that is not a whole number.
-    void buildFilters();
 };
 
 } // namespace r10

@@ -1,7 +1,7 @@
 // The keys of the key-list table VORLA.CLAUSULA_IN that report R10 writes and reads.
 #pragma once
 
-#include <QString>
+#include "reports/kit/keys.h"
 
 namespace r10
 {
@@ -15,15 +15,7 @@ enum class Key : int {
     LegendReasons = 6,      // CARACTER, NUMERO = 1: every reason code listed for a half
 };
 
-constexpr int number(Key key)
-{
-    return int(key);
-}
-
-// The key as SQL writes it, for a statement's "CHAVE = n".
-inline QString sql(Key key)
-{
-    return QString::number(number(key));
-}
+using kit::number;
+using kit::sql;
 
 } // namespace r10

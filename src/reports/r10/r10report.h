@@ -4,6 +4,8 @@
 #include "forms/datasetsource.h"
 #include "forms/reportlogo.h"
 #include "reportengine/report.h"
+#include "reports/kit/reportname.h"
+#include "reports/kit/reporttemplate.h"
 #include "reports/r10/r10data.h"
 #include "reports/r10/r10export.h"
 
@@ -11,29 +13,25 @@
 
 namespace reportengine
 {
-class DataText;
-class ImageElement;
 class Label;
-class Shape;
 class SubReport;
-class SystemVariable;
 } // namespace reportengine
 
 namespace r10
 {
 
+// The report's code and name: its form's title and its page header.
+inline const kit::ReportName kReport{QStringLiteral("R10"),
+                                     QStringLiteral("Registro de pH em Meias Carcaças")};
+
 // What the band handlers read from the parameter form.
-struct R10FormState {
+struct R10FormState : kit::FormState {
     R10Filtros filtros;
-    // The filter texts of the page header.
+    // The chamber list's text in the page header.
     QString listaCamaraFiltro;
-    QString listaLoteFiltro;
-    QString listaProcedenciaFiltro;
-    // The company prints the emission date in the page footer.
-    bool ImprimiDataEmissao = false;
 };
 
-class R10Report
+class R10Report : private kit::ReportTemplate
 {
 public:
     // The handlers read data and state while the report is generated; logo is asked once.
@@ -48,49 +46,39 @@ public:
     std::shared_ptr<const R10Rows> rows() const { return rows_; }
 
 private:
+    // Each part of the template, followed by the handlers of its bands.
     void build();
+    void ppRelatorioBeforePrint();
     void buildPageHeader();
+    void ppHeaderBand1BeforePrint();
     void buildOpeningHeader();
+    void ppGroupHeaderBand1BeforePrint();
     void buildLotGrid(reportengine::Band& header);
     void buildHalfCarcassList();
+    void ppDetailBand1BeforePrint();
+    void ppDetailBand5BeforePrint();
     void buildTotals();
+    void ppSummaryBand2BeforePrint();
     std::unique_ptr<reportengine::Report> buildLegend();
     void buildSummary();
-    void buildPageFooter();
-
-    void ppRelatorioBeforePrint();
+    void ppSummaryBand1BeforePrint();
     // Keys 5 and 6 of the run, once.
     void buildLegendKeys();
-    void ppHeaderBand1BeforePrint();
-    void ppGroupHeaderBand1BeforePrint();
-    void ppDetailBand1BeforePrint();
-    void ppSummaryBand1BeforePrint();
-    void ppDetailBand5BeforePrint();
-    void ppSummaryBand2BeforePrint();
+    void buildPageFooter();
 
     R10Data& data_;
     const R10FormState& state_;
-    forms::LogoSource logo_;
     std::shared_ptr<R10Rows> rows_;
     bool legendKeysBuilt_ = false;
+    // The elements the handlers change.
+    reportengine::Label* ppLblCamara = nullptr;
+    reportengine::SubReport* ppSubReport5 = nullptr;
 
-    forms::DataSetSource ppBDEPipeline1;
     forms::DataSetSource ppBDEPipeline2;
     forms::DataSetSource ppBDEPipeline3;
     forms::DataSetSource ppBDEPipeline4;
     forms::DataSetSource ppBDEPipeline5;
     forms::DataSetSource ppBDEPipeline6;
-
-    // The elements the handlers change.
-    reportengine::ImageElement* ppImage1 = nullptr;
-    reportengine::Label* ppLblProcedencia = nullptr;
-    reportengine::Label* ppLblLote = nullptr;
-    reportengine::Label* ppLblCamara = nullptr;
-    reportengine::Label* ppLabel7 = nullptr;
-    reportengine::SystemVariable* ppSystemVariable1 = nullptr;
-    reportengine::SubReport* ppSubReport5 = nullptr;
-    reportengine::Shape* ppShape18 = nullptr;
-    reportengine::DataText* ppDBText24 = nullptr;
 };
 
 } // namespace r10

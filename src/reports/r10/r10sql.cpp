@@ -1,6 +1,6 @@
 #include "reports/r10/r10sql.h"
 
-#include "lookup/reportlists.h"
+#include "reports/kit/reportlists.h"
 #include "reports/r10/r10keys.h"
 #include "session/linhaproducao.h"
 
@@ -147,9 +147,9 @@ QString faixaPh(const QString& minimo, const QString& limite)
 
 } // namespace
 
-const QString Q_LinhaProducao = session::linhaProducaoSql(kTag.trimmed());
+const QString kSqlLinhaProducao = session::linhaProducaoSql(kTag.trimmed());
 
-const QString Q_Relatorio =
+const QString kSqlRelatorio =
     kTag +
     QStringLiteral(
         "SELECT * FROM (\n"
@@ -177,7 +177,7 @@ const QString Q_Relatorio =
                    " ORDER BY DESCRICAO_CAMARA, DATA_ABERTURA_CAMARA, "
                    "ID_HISTORICO_ABERTURA_CAMARA");
 
-const QString Q_RelatorioItem =
+const QString kSqlRelatorioItem =
     kTag +
     QStringLiteral("SELECT DISTINCT T.* FROM (\n"
                    "SELECT H.ID_CAMARA,\n"
@@ -208,7 +208,7 @@ const QString Q_RelatorioItem =
     QStringLiteral(") T\n"
                    " ORDER BY T.LOTE, T.SEQUENCIAL, T.BANDA");
 
-const QString Q_Lotes =
+const QString kSqlLotes =
     kTag +
     QStringLiteral("SELECT DISTINCT T.LOTE FROM (\n"
                    "SELECT X.LOTE\n") +
@@ -216,7 +216,7 @@ const QString Q_Lotes =
     QStringLiteral(") T\n"
                    " ORDER BY T.LOTE");
 
-const QString Q_Total =
+const QString kSqlTotal =
     kTag +
     QStringLiteral("SELECT status2 status,\n"
                    "       DECODE(status1, 'EX', 'Número de Carcaças Aprovadas:',\n"
@@ -247,13 +247,13 @@ const QString Q_Total =
     QStringLiteral("                 WHERE h.id_camara = :id_camara) t\n"
                    "         GROUP BY t.status1, t.status2)");
 
-const QString Q_Anomalias = kTag +
-                            QStringLiteral("SELECT %1 ANOMALIAS,\n"
-                                           "       DA.SIGLA\n")
-                                .arg(anomaliasPh(QStringLiteral("HI"))) +
-                            kLeiturasDoDia;
+const QString kSqlAnomalias = kTag +
+                              QStringLiteral("SELECT %1 ANOMALIAS,\n"
+                                             "       DA.SIGLA\n")
+                                  .arg(anomaliasPh(QStringLiteral("HI"))) +
+                              kLeiturasDoDia;
 
-const QString Q_Legenda =
+const QString kSqlLegenda =
     kTag +
     QStringLiteral(
         "SELECT CLASSIFICACAO_RASTREABILIDADE, DESCRICAO,\n"
@@ -290,7 +290,7 @@ const QString Q_Legenda =
              faixaPh(QStringLiteral("MINIMO_PH_MATURADO"), QStringLiteral("LIMITE_PH_MATURADO")),
              sql(Key::LegendDestinations));
 
-const QString qLegendaAnomalias =
+const QString kSqlLegendaAnomalias =
     QStringLiteral("SELECT MD.CODIGO, MD.DESCRICAO , SUM(CL.NUMERO) QTDE\n"
                    "  FROM VORLA_PEC.MOTIVO_DESCLASSIFICACAO MD, VORLA.CLAUSULA_IN CL\n"
                    " WHERE TO_CHAR(CL.CARACTER) = MD.CODIGO\n"
@@ -303,11 +303,11 @@ const QString kSqlInsereClausulaQuantidade =
     QStringLiteral("INSERT INTO VORLA.CLAUSULA_IN ( CHAVE , CARACTER, NUMERO)\n"
                    "VALUES ( :CHAVE , :HABILITACAO, :QTDE )");
 
-const QString kSqlPesquisaDestino = lookup::sqlPesquisaDestino(number(Key::Destinations));
-const QString kSqlPesquisaLote = lookup::sqlPesquisaLote(number(Key::Lots));
-const QString kSqlPesquisaCamara = lookup::sqlPesquisaCamara(number(Key::ChambersInSearch));
+const QString kSqlPesquisaDestino = kit::sqlPesquisaDestino(number(Key::Destinations));
+const QString kSqlPesquisaLote = kit::sqlPesquisaLote(number(Key::Lots));
+const QString kSqlPesquisaCamara = kit::sqlPesquisaCamara(number(Key::ChambersInSearch));
 
-const lookup::ReportListSearches::Setup kPesquisas{
+const kit::ReportListSearches::Setup kPesquisas{
     number(Key::Destinations), kSqlPesquisaDestino,           number(Key::Lots),
     kSqlPesquisaLote,          number(Key::ChambersInSearch), kSqlPesquisaCamara};
 

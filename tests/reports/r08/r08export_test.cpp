@@ -15,12 +15,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -35,6 +37,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -226,6 +229,26 @@ void answerSaveDialog(int filter, const QString& name, QString* proposed = nullp
     });
 }
 
+// Answers the next save dialog as answerSaveDialog does, and "Yes" to its question whether to
+// replace the file that is there.
+void answerSaveDialogReplacing(int filter, const QString& name)
+{
+    answerSaveDialog(filter, name);
+    struct Replace {
+        static void next(int tries)
+        {
+            QTimer::singleShot(10, [tries] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    box->button(QMessageBox::Yes)->click();
+                } else if (tries > 0) {
+                    next(tries - 1);
+                }
+            });
+        }
+    };
+    Replace::next(500);
+}
+
 // What the preview's buttons write: the workbook and CSV hold the rows that rastro-report
 // writes for the same run (checked against the tables above), and the saved PDF/A carries the
 // report, line and date in its metadata. A name without an extension takes the filter's; one
@@ -354,6 +377,49 @@ TEST_F(R08Export, DataFilesNeedNoPdfAndAreNotWrittenWhenRefusedOrEmpty)
         }
     }
     EXPECT_FALSE(QFile::exists(file));
+}
+
+// The preview's "Salvar" and "Exportar" refuse the files rastro-report refuses, each with a
+// message that says why: a file the run reads (the database), a device, a link to nothing. The
+// refused files are left as they were. (A FIFO stands for the devices: the save dialog does not
+// list those.)
+TEST_F(R08Export, ThePreviewRefusesToWriteOverAnInputADeviceOrALinkToNothing)
+{
+    const QString database = QDir(testdemo::plantDay().folder).filePath("VORLA_PEC.db");
+    const auto digest = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly)
+                   ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                   : QByteArray();
+    };
+    const QByteArray before = digest(database);
+    ASSERT_FALSE(before.isEmpty());
+    const QString dangling = dir->filePath("dangling.pdf");
+    ASSERT_TRUE(QFile::link(dir->filePath("nothing-here.pdf"), dangling));
+    const QString fifo = dir->filePath("fifo.pdf");
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+    ASSERT_TRUE(runWithPreview({"--csv", dir->filePath("refusals-tool.csv")},
+                               [&](forms::TCF_Preview7& preview) {
+                                   answerSaveDialogReplacing(0, database);
+                                   preview.B_SalvarPdf->click();
+                                   answerSaveDialogReplacing(1, database);
+                                   preview.B_ExportarDados->click();
+                                   answerSaveDialogReplacing(0, fifo);
+                                   preview.B_SalvarPdf->click();
+                                   answerSaveDialogReplacing(1, fifo);
+                                   preview.B_ExportarDados->click();
+                                   answerSaveDialog(0, dangling);
+                                   preview.B_SalvarPdf->click();
+                                   answerSaveDialog(1, dangling);
+                                   preview.B_ExportarDados->click();
+                               }));
+    EXPECT_EQ(err.count("um arquivo que o relatório lê"), 2) << err.toStdString();
+    EXPECT_EQ(err.count(fifo + " não é um arquivo comum"), 2) << err.toStdString();
+    EXPECT_EQ(err.count(dangling + " é um atalho para nada"), 2) << err.toStdString();
+    EXPECT_EQ(digest(database), before) << "the database was written over";
+    EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+    EXPECT_FALSE(QFileInfo(fifo).isFile()) << "the FIFO was replaced";
+    EXPECT_FALSE(QFile::exists(dir->filePath("nothing-here.pdf")));
 }
 
 } // namespace

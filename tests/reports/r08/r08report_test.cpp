@@ -351,22 +351,62 @@ SELECT E.ID_CAMARA, substr(H.DATA_ABATE, 1, 10), L.SEQUENCIA, H.SEQUENCIA_ABATE,
 
     static QTemporaryDir* dir;
     static QString* folder;
+
+    // A session on the two days, R08's data sets on it, and the filters of the demo day's line.
+    void SetUp() override
+    {
+        library.Connect(session::SettingsText::parse(testdemo::settings(*folder)));
+        data = std::make_unique<r08::R08Data>(library.DBXConnection());
+        filtros.idLinhaProducao = 1;
+        filtros.dataAbate = QDate(2026, 12, 15);
+    }
+    void TearDown() override { data.reset(); }
+    session::SessionScope scope;
+    session::TGlobal_Library& library = scope.module();
+    std::unique_ptr<r08::R08Data> data;
+    r08::R08Filtros filtros;
 };
 
 QTemporaryDir* R08ReportRuling::dir = nullptr;
 QString* R08ReportRuling::folder = nullptr;
 
+TEST_F(R08ReportRuling, AChamberWalkEndedByADatabaseErrorLeavesTheMainDataSetOnItsRow)
+{
+    data->openRelatorio(filtros);
+    session::DataSet& main = data->cds_Relatorio;
+    // The first row of a chamber whose rows name two lists: the walk moves to the second.
+    int first = -1;
+    for (int row = 0; row < main.rowCount() && first < 0; ++row) {
+        main.setCurrentRow(row);
+        const QVariant camara = main.field("ID_CAMARA");
+        QSet<QString> keys;
+        for (int r = row; r < main.rowCount(); ++r) {
+            main.setCurrentRow(r);
+            if (main.field("ID_CAMARA") != camara) {
+                break;
+            }
+            keys.insert(data->listaKey(filtros));
+        }
+        if (keys.size() > 1) {
+            first = row;
+        }
+    }
+    ASSERT_GE(first, 0) << "chamber 5 has a list for each of two days";
+    // Takes every parameter the lots' query is given, and fails when run.
+    data->cds_lotes.setSql(
+        "SELECT NADA FROM DUAL WHERE :ID_CAMARA = :ID_LINHA_PRODUCAO AND :DATA_ABATE IS NULL "
+        "AND :filtrarProcedencia = :FILTRARLOTE");
+    main.setCurrentRow(first);
+    EXPECT_ANY_THROW(data->openCamaraInteira(filtros));
+    EXPECT_EQ(main.currentRow(), first);
+}
+
 TEST_F(R08ReportRuling, EachHeadingListsEveryHalfOfItsChamberOnceWithItsTotalAndNoBlankPage)
 {
-    session::SessionScope scope;
-    session::TGlobal_Library& library = scope.module();
-    library.Connect(session::SettingsText::parse(testdemo::settings(*folder)));
-    r08::R08Data data(library.DBXConnection());
     r08::R08FormState state;
-    state.filtros.idLinhaProducao = 1;
-    state.filtros.dataAbate = QDate(2026, 12, 15);
-    r08::R08Report report(data, state, [] { return std::optional<QImage>(); });
-    data.openRelatorio(state.filtros);
+    state.filtros = filtros;
+    r08::R08Report report(*data, state, [] { return std::optional<QImage>(); });
+    data->openRelatorio(state.filtros);
     reportengine::Document doc;
     reportengine::Generator generator;
     ASSERT_EQ(generator.generate(report.ppRel, doc), reportengine::Document::State::Complete)
@@ -426,8 +466,8 @@ TEST_F(R08ReportRuling, EachHeadingListsEveryHalfOfItsChamberOnceWithItsTotalAnd
             .value(0)
             .toInt();
     int mainRowsOfChamber1 = 0;
-    for (data.cds_Relatorio.first(); !data.cds_Relatorio.eof(); data.cds_Relatorio.next()) {
-        mainRowsOfChamber1 += data.cds_Relatorio.field("ID_CAMARA").toInt() == chamber1;
+    for (data->cds_Relatorio.first(); !data->cds_Relatorio.eof(); data->cds_Relatorio.next()) {
+        mainRowsOfChamber1 += data->cds_Relatorio.field("ID_CAMARA").toInt() == chamber1;
     }
     ASSERT_GE(mainRowsOfChamber1, 4) << "two openings times lots of several times";
     ASSERT_GE(expected.size(), 3);

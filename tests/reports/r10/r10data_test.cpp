@@ -167,7 +167,7 @@ TEST_F(R10DemoData, OneMainRowPerChamberOpeningInChamberThenOpeningOrder)
 // sum, against the readings of the opening with a typification.
 void expectListsMatchTheReadings(R10Session& s, R10Filtros filtros, const QVariantMap& day)
 {
-    filtros.situacao = 2;
+    filtros.situacao = r10::Todas;
     s.data->openRelatorio(filtros);
     session::DataSet& main = s.data->cds_Relatorio;
     ASSERT_FALSE(main.isEmpty());
@@ -239,7 +239,7 @@ TEST_F(R10DemoData, SituationChoosesByClassification)
 {
     // Half counts of the run per situation, the unclassified ones only under "Todas".
     auto halves = [&](int situacao) {
-        filtros.situacao = situacao;
+        filtros.situacao = r10::Situacao(situacao);
         s.data->openRelatorio(filtros);
         int n = 0;
         for (s.data->cds_Relatorio.first(); !s.data->cds_Relatorio.eof();

@@ -394,7 +394,7 @@ TEST_F(R10Export, ReasonsAreOfTheRunAfterAnotherReportRewroteTheirKeys)
     r10::R10Filtros& filtros = state.filtros;
     filtros.idLinhaProducao = demo.demoLineId;
     filtros.dataAbate = demo.demoDate;
-    filtros.situacao = 1;
+    filtros.situacao = r10::NaoConforme;
     r10::R10Report report(data, state, [] { return std::optional<QImage>(); });
     data.openRelatorio(filtros);
     ASSERT_GT(data.cds_Relatorio.rowCount(), 2);

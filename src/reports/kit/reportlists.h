@@ -30,7 +30,7 @@ class DataSet;
 class DbConnection;
 } // namespace session
 
-namespace lookup
+namespace kit
 {
 
 // The search statements of the selection lists: column SEL, then the value to return; values
@@ -156,4 +156,4 @@ QList<QPair<QString, QString>> sessionStamp(session::DbConnection& connection);
 void montaFiltro(session::DbConnection& connection, int key, const forms::SelectionList& list,
                  session::KeyListValues values, int& flag, QString& text);
 
-} // namespace lookup
+} // namespace kit

@@ -1,9 +1,9 @@
 // rastro-report --verify: the report a PDF was made from, run again with the parameters its
 // metadata carries, and its rows compared with those the PDF was written with.
-#include "reportrun_p.h"
-#include "rowchanges.h"
+#include "reports/kit/headlessrun.h"
+#include "reports/kit/reportform.h"
+#include "reports/kit/rowchanges.h"
 
-#include "forms/printform.h"
 #include "lookup/sharedsearchdialogs.h"
 #include "reportengine/csvreader.h"
 #include "reportengine/datadigest.h"
@@ -181,8 +181,8 @@ int runVerify(const Options& verify, const Hooks& hooks)
     const QuietMessages messages;
     QList<reportengine::DataTable> now;
     Destination destination;
-    destination.target = [](forms::TCF_Print_Form7&) { return std::make_unique<NoOutput>(); };
-    destination.printed = [&now](forms::TCF_Print_Form7& form) {
+    destination.target = [](kit::ReportForm&) { return std::make_unique<NoOutput>(); };
+    destination.printed = [&now](kit::ReportForm& form) {
         now = form.dataTables ? form.dataTables() : QList<reportengine::DataTable>();
         return int(Written);
     };

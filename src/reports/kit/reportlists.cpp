@@ -1,4 +1,4 @@
-#include "lookup/reportlists.h"
+#include "reports/kit/reportlists.h"
 
 #include "forms/dateedit.h"
 #include "forms/messages.h"
@@ -17,7 +17,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-namespace lookup
+namespace kit
 {
 
 namespace
@@ -301,7 +301,7 @@ void ReportListSearches::run(forms::SelectionList& list, int key, session::KeyLi
 {
     // The key names exactly the values already listed, so that the search leaves them out.
     session::fillKeyList(connection_, key, list.lines(), values, QString());
-    TF_PesquisaGlobal7Report& dialog = reportSearchDialog();
+    lookup::TF_PesquisaGlobal7Report& dialog = lookup::reportSearchDialog();
     dialog.parametrosPesquisa.Sql = sql;
     dialog.parametrosPesquisa.boundValues = boundValues;
     dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
@@ -325,4 +325,4 @@ void montaFiltro(session::DbConnection& connection, int key, const forms::Select
     text = fill.header;
 }
 
-} // namespace lookup
+} // namespace kit

@@ -1,4 +1,4 @@
-#include "rowchanges.h"
+#include "reports/kit/rowchanges.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,17 +1,15 @@
 // rastro-report --archive: every report of a period, line and day, in one session, each to a
 // PDF/A-3b with its rows attached, skipping those already complete, with a manifest kept whole
 // after each file.
-#include "manifest.h"
-#include "progressbar.h"
-#include "reportrun_p.h"
+#include "reports/kit/headlessrun.h"
+#include "reports/kit/manifest.h"
+#include "reports/kit/progressbar.h"
+#include "reports/kit/reportform.h"
 
-#include "forms/printform.h"
 #include "lookup/sharedsearchdialogs.h"
 #include "platform/terminal.h"
 #include "reportengine/pdfstamp.h"
 #include "reportengine/stampedpdftarget.h"
-#include "reports/r08/r08form.h"
-#include "reports/r10/r10form.h"
 #include "session/dbconnection.h"
 #include "session/sessionscope.h"
 #include "session/settingstext.h"
@@ -43,25 +41,18 @@ struct Item {
 };
 
 // The lines the report's form lists for the user, in its order: (id, description).
-QList<QPair<QString, QString>> listedLines(const QString& report, session::DbConnection& c)
+QList<QPair<QString, QString>> listedLines(const QString& report, session::DbConnection& c,
+                                           const Hooks& hooks)
 {
-    std::unique_ptr<forms::TCF_Print_Form7> form;
-    QComboBox* combo = nullptr;
-    if (report == QLatin1String("R10")) {
-        auto r10 = std::make_unique<r10::TF_RMapaRegistroPHV6>(c);
-        combo = r10->DBLookupComboBoxLinha;
-        form = std::move(r10);
-    } else {
-        auto r08 = std::make_unique<r08::TF_RMapeamentoCamaraResfriamentoV6>(c);
-        combo = r08->DBLookupComboBoxLinha;
-        form = std::move(r08);
-    }
-    form->show();
+    ReportForms forms(c, hooks);
+    kit::ReportForm& form = forms.form(report);
+    form.show();
     QApplication::processEvents();
-    if (form->openFailure()) {
-        std::rethrow_exception(form->openFailure());
+    if (form.openFailure()) {
+        std::rethrow_exception(form.openFailure());
     }
     QList<QPair<QString, QString>> lines;
+    const QComboBox* combo = form.DBLookupComboBoxLinha;
     for (int i = 0; i < combo->count(); ++i) {
         lines.append({combo->itemData(i).toString(), combo->itemText(i)});
     }
@@ -183,7 +174,7 @@ int Archive::make(const Item& item, const QString& path, ManifestEntry& entry)
     reportengine::StampedPdfTarget* target = nullptr;
     reportengine::PdfStamp stamp;
     Destination destination;
-    destination.target = [&](forms::TCF_Print_Form7& form) {
+    destination.target = [&](kit::ReportForm& form) {
         auto made = std::make_unique<reportengine::StampedPdfTarget>(
             path, reportengine::PdfConformance::A3b, [&form, &stamp] {
                 stamp = form.pdfStamp(true);
@@ -193,7 +184,7 @@ int Archive::make(const Item& item, const QString& path, ManifestEntry& entry)
         target = made.get();
         return made;
     };
-    destination.printed = [&](forms::TCF_Print_Form7&) {
+    destination.printed = [&](kit::ReportForm&) {
         entry.written = true;
         entry.pages = target->pages();
         entry.sha256 = QString::fromLatin1(target->sha256());
@@ -327,7 +318,7 @@ int runArchive(const Options& o, const Hooks& hooks)
     QMap<QString, QStringList> linesOf;
     for (const QString& report : o.reports) {
         QStringList ids;
-        for (const auto& [id, description] : listedLines(report, scope.connection())) {
+        for (const auto& [id, description] : listedLines(report, scope.connection(), hooks)) {
             if (o.lines.isEmpty() || o.lines.contains(id)) {
                 ids << id;
             }

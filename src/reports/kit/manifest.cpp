@@ -1,4 +1,4 @@
-#include "manifest.h"
+#include "reports/kit/manifest.h"
 
 #include "reportengine/csvreader.h"
 #include "reportengine/datatable.h"

@@ -1,4 +1,4 @@
-#include "progressbar.h"
+#include "reports/kit/progressbar.h"
 
 namespace reportrun
 {
