@@ -412,6 +412,11 @@ void checkOutput(const QString& option, const QString& file, const QStringList& 
                                            "or a socket); it is left as it is")
                                 .arg(option, file)};
     case forms::OutputRefusal::InputOfRun:
+        if (QFileInfo(check.input).absoluteFilePath() == QFileInfo(file).absoluteFilePath()) {
+            throw BadInputError{
+                QStringLiteral("--%1 %2 is an input of this run; it is left as it is")
+                    .arg(option, file)};
+        }
         throw BadInputError{
             QStringLiteral("--%1 %2 is %3, an input of this run; it is left as it is")
                 .arg(option, file)

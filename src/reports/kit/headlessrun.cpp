@@ -236,8 +236,12 @@ kit::ReportForm& ReportForms::form(const QString& report)
         const auto maker = hooks_.reports.find(report);
         if (maker == hooks_.reports.end()) {
             forms_.erase(report);
-            throw BadInputError{
-                QStringLiteral("unknown report '%1' (this tool runs R08 and R10)").arg(report)};
+            QStringList known;
+            for (const auto& entry : hooks_.reports) {
+                known << entry.first;
+            }
+            throw BadInputError{QStringLiteral("unknown report '%1' (this tool runs %2)")
+                                    .arg(report, known.join(QStringLiteral(" and ")))};
         }
         form = maker->second(connection_);
     }

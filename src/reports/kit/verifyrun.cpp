@@ -72,8 +72,8 @@ reportengine::PdfStamp stampOf(const QString& path)
                             .arg(fileShown(path), reading.detail)};
 }
 
-// The options of the run the stamp describes.
-Options optionsOf(const reportengine::PdfStamp& stamp, const QString& path)
+// The options of the run the stamp describes, of one of the reports this run can make.
+Options optionsOf(const reportengine::PdfStamp& stamp, const QString& path, const Reports& reports)
 {
     const auto missing = [&](const char* name) {
         return BadInputError{QStringLiteral("Os metadados de %1 não dizem %2: não há o que "
@@ -82,7 +82,7 @@ Options optionsOf(const reportengine::PdfStamp& stamp, const QString& path)
     };
     Options o;
     o.report = stamp.value(QStringLiteral("report"));
-    if (o.report != QLatin1String("R08") && o.report != QLatin1String("R10")) {
+    if (!reports.count(o.report)) {
         throw missing("o relatório");
     }
     o.line = stamp.value(QStringLiteral("line"));
@@ -160,7 +160,7 @@ int report(const reportengine::PdfStamp& stamp, const QList<reportengine::DataTa
 int runVerify(const Options& verify, const Hooks& hooks)
 {
     const reportengine::PdfStamp stamp = stampOf(verify.verify);
-    Options o = optionsOf(stamp, verify.verify);
+    Options o = optionsOf(stamp, verify.verify, hooks.reports);
     const session::SettingsText settings = readSettings(verify.settings);
     // The rows of another database would differ in everything: refused, not reported as
     // changes.

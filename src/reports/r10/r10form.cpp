@@ -29,7 +29,6 @@ const QString kNoData = QStringLiteral("Nenhum Registro de pH Encontrado Nesta D
 TF_RMapaRegistroPHV6::TF_RMapaRegistroPHV6(session::DbConnection& connection, QWidget* parent)
     : R10FormBase(connection, {kReport, kNoData, {140, QSize(560, 502)}, kPesquisas}, parent)
 {
-    // F3 opens the search in the chamber memo too, as in the other two and in R08's form.
     wire();
 }
 
