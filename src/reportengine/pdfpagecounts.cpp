@@ -85,7 +85,7 @@ private:
             if (first < 0 || count < 0 || first + count > 10000000) {
                 throw BadPdf("bad cross-reference section");
             }
-            offsets_.resize(std::max(offsets_.size(), size_t(first + count)), 0);
+            offsets_.resize(std::max(offsets_.size(), size_t(first) + size_t(count)), 0);
             const QByteArray entries = file_.read(qint64(count) * 20);
             if (entries.size() != qsizetype(count) * 20) {
                 throw BadPdf("short cross-reference table");
@@ -93,7 +93,7 @@ private:
             for (int i = 0; i < count; ++i) {
                 const QByteArray entry = entries.mid(qsizetype(i) * 20, 20);
                 if (entry.at(17) == 'n') {
-                    offsets_[size_t(first + i)] = entry.left(10).toLongLong();
+                    offsets_[size_t(first) + size_t(i)] = entry.left(10).toLongLong();
                 }
             }
         }

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -143,7 +144,8 @@ TEST(CsvReader, ReadsBackWhatTheCsvWriterWrote)
     EXPECT_EQ(csvCellText(tables->at(0).rows[1][2]), "=2+2");
     EXPECT_EQ(tables->at(1).name, "Resumo");
     EXPECT_EQ(tables->at(1).rows, (QList<QStringList>{{"12"}}));
-    EXPECT_FALSE(readCsvTables("\xEF\xBB\xBFa;b\r\n\"open"));
+    EXPECT_FALSE(readCsvTables("\xEF\xBB\xBF"
+                               "a;b\r\n\"open"));
 }
 
 // A document of three pages.
