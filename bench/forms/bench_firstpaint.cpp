@@ -107,17 +107,13 @@ int main(int argc, char** argv)
     for (int run = 0; run < 3; ++run) {
         {
             r08::R08Data data(library.DBXConnection());
-            r08::R08FormState state;
-            state.filtros.idLinhaProducao = day.demo().demoLineId;
-            state.filtros.dataAbate = day.demo().demoDate;
+            auto state = day.stateOfTheDay<r08::R08FormState>();
             r08::R08Report report(data, state, logo);
             print("R08", preview(report.ppRel, [&] { data.openRelatorio(state.filtros); }));
         }
         {
             r10::R10Data data(library.DBXConnection());
-            r10::R10FormState state;
-            state.filtros.idLinhaProducao = day.demo().demoLineId;
-            state.filtros.dataAbate = day.demo().demoDate;
+            auto state = day.stateOfTheDay<r10::R10FormState>();
             state.listaCamaraFiltro = state.listaLoteFiltro = state.listaProcedenciaFiltro =
                 QStringLiteral("<Todas>");
             r10::R10Report report(data, state, logo);

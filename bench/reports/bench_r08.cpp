@@ -82,9 +82,7 @@ bench::PdfFloor phases(const bench::BusyDay& day, const QString& pdf)
     session::TGlobal_Library& library = scope.module();
     library.Connect(session::SettingsText::parse(day.settings()));
     r08::R08Data data(library.DBXConnection());
-    r08::R08FormState state;
-    state.filtros.idLinhaProducao = day.demo().demoLineId;
-    state.filtros.dataAbate = day.demo().demoDate;
+    auto state = day.stateOfTheDay<r08::R08FormState>();
     r08::R08Report report(data, state,
                           [&] { return session::LogotipoEmpresa(*library.DBXConnection()); });
     return bench::phases(

@@ -165,9 +165,7 @@ bench::PdfFloor phases(const bench::BusyDay& day, const QString& pdf)
     session::TGlobal_Library& library = scope.module();
     library.Connect(session::SettingsText::parse(day.settings()));
     r10::R10Data data(library.DBXConnection());
-    r10::R10FormState state;
-    state.filtros.idLinhaProducao = day.demo().demoLineId;
-    state.filtros.dataAbate = day.demo().demoDate;
+    auto state = day.stateOfTheDay<r10::R10FormState>();
     state.listaCamaraFiltro = state.listaLoteFiltro = state.listaProcedenciaFiltro =
         QStringLiteral("<Todas>");
     r10::R10Report report(data, state,

@@ -39,6 +39,14 @@ public:
     QByteArray settings() const;
     // rastro-report's arguments for report on the demo line and day, written to pdf.
     QStringList reportArguments(const QString& report, const QString& pdf) const;
+    // A report's form state for the day: the demo line and date.
+    template <class State> State stateOfTheDay() const
+    {
+        State state;
+        state.filtros.idLinhaProducao = demo_.demoLineId;
+        state.filtros.dataAbate = demo_.demoDate;
+        return state;
+    }
     // The process's peak memory once the day was written (the generator runs in process).
     long peakAfterGenerationMb() const { return peakAfterGenerationMb_; }
 

@@ -12,6 +12,13 @@ using namespace reportengine;
 namespace enginetest
 {
 
+QFont arial(double pt)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(pt);
+    return f;
+}
+
 QDateTime printTime()
 {
     return QDateTime(QDate(2026, 3, 9), QTime(14, 5, 7));

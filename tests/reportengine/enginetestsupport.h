@@ -7,6 +7,7 @@
 #include "support/pdfread.h"
 
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -14,6 +15,9 @@
 
 namespace enginetest
 {
+
+// Arial at a size in points, as the templates ask for it.
+QFont arial(double pt);
 
 // A fixed print time so dates in the output are exact.
 QDateTime printTime();

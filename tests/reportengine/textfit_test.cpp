@@ -18,13 +18,6 @@ using namespace enginetest;
 namespace
 {
 
-QFont arial(double pt)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(pt);
-    return f;
-}
-
 TEST(TextFit, aTextStaysInsideItsBox)
 {
     enum class Expect { AsItIs, Smaller, Cut };

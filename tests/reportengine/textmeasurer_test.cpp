@@ -1,5 +1,6 @@
 #include "reportengine/textmeasurer.h"
 
+#include "enginetestsupport.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -13,16 +14,10 @@
 #include <gtest/gtest.h>
 
 using namespace reportengine;
+using enginetest::arial;
 
 namespace
 {
-
-QFont arial(double pt)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(pt);
-    return f;
-}
 
 // On every platform, the offscreen one of Windows with its single font folder included.
 TEST(TextMeasurer, arialResolvesToAMetricCompatibleFont)

@@ -9,10 +9,10 @@
 #include "session/dbconnection.h"
 #include "session/globallibrary.h"
 #include "session/serverroutines.h"
-#include "session/sessionscope.h"
 #include "session/settingstext.h"
 #include "smallplant.h"
 #include "support/pdfread.h"
+#include "support/plantdaysession.h"
 #include "support/qtprint.h"
 
 #include <QMap>
@@ -28,15 +28,11 @@ namespace
 
 TEST(R08Report, TheChamberListOfTwoMainRowsPrintsOnceAndTheLogoLoadsOnce)
 {
-    const demodata::DemoResult& demo = testdemo::plantDay().result;
-    session::SessionScope scope;
-    session::TGlobal_Library& library = scope.module();
-    library.Connect(session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
+    testdemo::PlantDaySession day;
+    session::TGlobal_Library& library = day.library;
     {
         r08::R08Data data(library.DBXConnection());
-        r08::R08FormState state;
-        state.filtros.idLinhaProducao = demo.demoLineId;
-        state.filtros.dataAbate = demo.demoDate;
+        const auto state = day.stateOfTheDay<r08::R08FormState>();
         int logoReads = 0;
         r08::R08Report report(data, state, [&] {
             ++logoReads;
@@ -94,14 +90,9 @@ TEST(R08Report, TheChamberListOfTwoMainRowsPrintsOnceAndTheLogoLoadsOnce)
 // The chamber heading's texts in their fonts, and the page footer's rule along the footer's top.
 TEST(R08Report, HeadingFontsAndTheFooterRule)
 {
-    const demodata::DemoResult& demo = testdemo::plantDay().result;
-    session::SessionScope scope;
-    session::TGlobal_Library& library = scope.module();
-    library.Connect(session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
-    r08::R08Data data(library.DBXConnection());
-    r08::R08FormState state;
-    state.filtros.idLinhaProducao = demo.demoLineId;
-    state.filtros.dataAbate = demo.demoDate;
+    testdemo::PlantDaySession day;
+    r08::R08Data data(day.library.DBXConnection());
+    const auto state = day.stateOfTheDay<r08::R08FormState>();
     r08::R08Report report(data, state, [] { return std::optional<QImage>(); });
     data.openRelatorio(state.filtros);
     reportengine::Document doc;

@@ -3,9 +3,9 @@
 
 #include "demodb.h"
 #include "enginetestsupport.h"
+#include "plantdaysession.h"
 #include "session/globallibrary.h"
 #include "session/serverroutines.h"
-#include "session/sessionscope.h"
 #include "session/settingstext.h"
 
 #include <gtest/gtest.h>
@@ -15,17 +15,11 @@ namespace
 
 TEST(R10TextBoxes, noValueCrossesItsBoxOnTheDemoDay)
 {
-    const demodata::DemoResult& demo = testdemo::plantDay().result;
-    session::SessionScope scope;
-    session::TGlobal_Library& library = scope.module();
-    library.Connect(session::SettingsText::parse(testdemo::settings(testdemo::plantDay().folder)));
-    r10::R10Data data(library.DBXConnection());
-    r10::R10FormState state;
-    state.filtros.idLinhaProducao = demo.demoLineId;
-    state.filtros.dataAbate = demo.demoDate;
+    testdemo::PlantDaySession day;
+    r10::R10Data data(day.library.DBXConnection());
+    auto state = day.stateOfTheDay<r10::R10FormState>();
     state.listaCamaraFiltro = state.listaLoteFiltro = state.listaProcedenciaFiltro = "<Todas>";
-    r10::R10Report report(data, state,
-                          [&] { return session::LogotipoEmpresa(*library.DBXConnection()); });
+    r10::R10Report report(data, state, day.logo());
     data.openRelatorio(state.filtros);
     const QStringList outside = enginetest::wordsOutsideTheirBoxes(report.ppRelatorio);
     EXPECT_TRUE(outside.isEmpty()) << outside.size() << " words outside:\n"
