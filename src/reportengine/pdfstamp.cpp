@@ -77,21 +77,21 @@ void attach(QPDF& pdf, const PdfStamp& stamp)
     QPDFEFStreamObjectHelper file = QPDFEFStreamObjectHelper::createEFStream(
         pdf, std::string(stamp.attachment.constData(), size_t(stamp.attachment.size())));
     file.setSubtype(utf8(stamp.attachmentType)).setCreationDate(date).setModDate(date);
-    QPDFFileSpecObjectHelper spec =
+    QPDFFileSpecObjectHelper entry =
         QPDFFileSpecObjectHelper::createFileSpec(pdf, utf8(stamp.attachmentName), file);
     if (!stamp.attachmentDescription.isEmpty()) {
-        spec.setDescription(utf8(stamp.attachmentDescription));
+        entry.setDescription(utf8(stamp.attachmentDescription));
     }
-    QPDFObjectHandle specObject = spec.getObjectHandle();
-    if (!specObject.isIndirect()) {
-        specObject = pdf.makeIndirectObject(specObject);
+    QPDFObjectHandle entryObject = entry.getObjectHandle();
+    if (!entryObject.isIndirect()) {
+        entryObject = pdf.makeIndirectObject(entryObject);
     }
     // The rows the pages were made from: PDF/A-3's associated file of the whole document.
-    specObject.replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Data"));
+    entryObject.replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Data"));
     QPDFEmbeddedFileDocumentHelper(pdf).replaceEmbeddedFile(utf8(stamp.attachmentName),
-                                                            QPDFFileSpecObjectHelper(specObject));
+                                                            QPDFFileSpecObjectHelper(entryObject));
     QPDFObjectHandle af = QPDFObjectHandle::newArray();
-    af.appendItem(specObject);
+    af.appendItem(entryObject);
     pdf.getRoot().replaceKey("/AF", af);
 }
 
@@ -202,13 +202,13 @@ StampReading readPdfStamp(const QByteArray& bytes)
         }
         const QString attached = stamp.value(QStringLiteral("rows"));
         if (!attached.isEmpty()) {
-            auto spec = QPDFEmbeddedFileDocumentHelper(pdf).getEmbeddedFile(utf8(attached));
-            if (!spec) {
+            auto entry = QPDFEmbeddedFileDocumentHelper(pdf).getEmbeddedFile(utf8(attached));
+            if (!entry) {
                 reading.error = StampReadError::Inconsistent;
                 reading.detail = attached;
                 return reading;
             }
-            QPDFEFStreamObjectHelper file(spec->getEmbeddedFileStream());
+            QPDFEFStreamObjectHelper file(entry->getEmbeddedFileStream());
             stamp.attachmentName = attached;
             stamp.attachmentType = fromUtf8(file.getSubtype());
             stamp.attachment = streamBytes(file.getObjectHandle());

@@ -179,11 +179,12 @@ void R08Report::buildLegends(Band& end, double top)
         const char* name;
         const char* caption;
         forms::DataSetSource* source;
+        bool conformePara; // shown only with the "Conforme Para" columns
     };
     const Legend legends[] = {
-        {"ppSubReport6", "Legenda Habilitações", &ppBDEPipeline3},
-        {"ppSubReport3", "Legenda Conforme Para", &ppResumoConformePara},
-        {"ppSubReport2", "Legenda Anomalias", &ppBDEPipeline6},
+        {"ppSubReport6", "Legenda Habilitações", &ppBDEPipeline3, false},
+        {"ppSubReport3", "Legenda Conforme Para", &ppResumoConformePara, true},
+        {"ppSubReport2", "Legenda Anomalias", &ppBDEPipeline6, false},
     };
     SubReport* above = nullptr;
     for (size_t k = 0; k < std::size(legends); ++k) {
@@ -194,7 +195,7 @@ void R08Report::buildLegends(Band& end, double top)
         sub->keepTogether = true;
         sub->shiftBelow = above;
         above = sub;
-        if (k == 1) {
+        if (legends[k].conformePara) {
             conformeParaParts_ << sub;
         }
     }
